@@ -1,0 +1,7 @@
+#include "engine/anim/Module.h"
+
+namespace engine::anim {
+
+void install(EngineSetup& setup) {}
+
+} // namespace engine::anim

@@ -1,0 +1,349 @@
+#include "engine/app/Application.h"
+
+#include "engine/anim/Module.h"
+#include "engine/audio/Module.h"
+#include "engine/io/Json.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/nav/Module.h"
+#include "engine/physics/Module.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Module.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Module.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <climits>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+std::filesystem::path exeDir() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return std::filesystem::current_path();
+    buf[n] = 0;
+    return std::filesystem::path(buf).parent_path();
+}
+
+constexpr float kCanvasW = 1080.0f, kCanvasH = 1920.0f;
+constexpr int kMaxStepsPerFrame = 5;
+
+} // namespace
+
+Application::Application(AppOptions options)
+    : options_(std::move(options)), scene_(std::make_unique<Scene>()),
+      resources_(Resources::standard(exeDir())) {
+    width_ = options_.width;
+    height_ = options_.height;
+}
+
+Application::~Application() {
+    // Components may hold textures and sources: the scene goes before the systems and SDL.
+    scene_.reset();
+    systems_.clear();
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+bool Application::init(const std::function<void(EngineSetup&)>& installGame, std::string* error) {
+    auto fail = [&](const std::string& m) {
+        if (error) *error = m;
+        return false;
+    };
+    if (options_.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        return fail(std::string("cannot start SDL: ") + SDL_GetError());
+    sdlStarted_ = true;
+    IMG_Init(IMG_INIT_PNG);
+
+    data_ = options_.dataDir ? DataFolder(*options_.dataDir) : DataFolder::prefPath();
+    std::string err;
+    if (!data_.ensure(&err)) return fail(err);
+    settings_.setFile(data_.path("settings.json"));
+    settings_.load();
+
+    if (options_.headless) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface_) return fail(std::string("cannot make a frame surface: ") + SDL_GetError());
+        sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    } else {
+        // A phone-shaped window that fits the desktop.
+        SDL_DisplayMode dm;
+        if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0) {
+            int h = std::min(height_, dm.h * 9 / 10);
+            width_ = width_ * h / height_;
+            height_ = h;
+        }
+        window_ = SDL_CreateWindow("Tovrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &width_, &height_);
+    }
+    if (!sdlRenderer_) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+    renderer_ = std::make_unique<render::Renderer>(sdlRenderer_, width_, height_);
+
+    if (options_.seed)
+        scene_->random().seed(*options_.seed);
+    else
+        scene_->random().seed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+    if (options_.clock) scene_->calendar().setFixed(*options_.clock, 0);
+
+    scene_->setService<Input>(&input_);
+    scene_->setService<Resources>(&resources_);
+    scene_->setService<DataFolder>(&data_);
+    scene_->setService<Settings>(&settings_);
+    scene_->setService<ComponentRegistry>(&registry_);
+    scene_->setService<Bindings>(&bindings_);
+    scene_->setService<Application>(this);
+    scene_->setService<render::Renderer>(renderer_.get());
+
+    EngineSetup setup{*scene_, registry_, bindings_, systems_, dumpHooks_, options_.headless};
+    render::install(setup);
+    ui::install(setup);
+    anim::install(setup);
+    physics::install(setup);
+    nav::install(setup);
+    audio::install(setup);
+    if (installGame) installGame(setup);
+
+    if (options_.script) {
+        auto s = ScriptPlayer::load(*options_.script, &err);
+        if (!s) return fail(err);
+        script_ = std::make_unique<ScriptPlayer>(std::move(*s));
+    }
+    SceneLoader loader(*scene_, registry_, resources_);
+    if (!loader.loadScene(options_.scenePath, &err)) return fail(err);
+    return true;
+}
+
+void Application::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handleEvent(e);
+}
+
+void Application::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        quit_ = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        setFocused(false);
+        setPaused(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setPaused(false);
+        setFocused(true);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            setFocused(false);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            setFocused(true);
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            setPaused(true);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+            setPaused(false);
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdlRenderer_) {
+            SDL_GetRendererOutputSize(sdlRenderer_, &width_, &height_);
+            renderer_->resize(width_, height_);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; their mouse echoes would count twice.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        {
+            int ww = width_, wh = height_;
+            if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+            Vec2 p{e.button.x * static_cast<float>(width_) / ww,
+                   e.button.y * static_cast<float>(height_) / wh};
+            e.type == SDL_MOUSEBUTTONDOWN ? input_.pointerDown(p) : input_.pointerUp(p);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        {
+            int ww = width_, wh = height_;
+            if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+            input_.pointerMove({e.motion.x * static_cast<float>(width_) / ww,
+                                e.motion.y * static_cast<float>(height_) / wh});
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        Vec2 p{e.tfinger.x * width_, e.tfinger.y * height_};
+        if (e.type == SDL_FINGERDOWN)
+            input_.pointerDown(p);
+        else if (e.type == SDL_FINGERUP)
+            input_.pointerUp(p);
+        else
+            input_.pointerMove(p);
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (!e.key.repeat) input_.keyDown(e.key.keysym.sym);
+        if (e.key.keysym.sym == SDLK_AC_BACK) quit_ = true;
+        break;
+    case SDL_KEYUP:
+        input_.keyUp(e.key.keysym.sym);
+        break;
+    default:
+        break;
+    }
+}
+
+void Application::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    scene_->broadcastPause(paused);
+}
+
+void Application::setFocused(bool focused) {
+    scene_->broadcastFocus(focused);
+}
+
+void Application::fixedStep() {
+    Time& t = scene_->time();
+    t.inFixedStep = true;
+    t.time += t.fixedDeltaTime;
+    scene_->calendar().setEngineTime(t.time);
+    for (auto& s : systems_)
+        s->fixedStep(*scene_);
+    scene_->runFixedUpdate();
+    for (auto& s : systems_)
+        s->afterFixedStep(*scene_);
+    ++t.stepCount;
+    t.inFixedStep = false;
+    input_.endStep();
+}
+
+void Application::frame(double dt) {
+    Time& t = scene_->time();
+    input_.beginFrame();
+    if (script_) script_->beforeFrame(*this, t.frameCount);
+    if (!options_.headless) pollEvents();
+    for (auto& s : systems_)
+        s->input(*scene_);
+
+    int steps = 1;
+    if (!options_.headless) {
+        accumulator_ += std::min(dt, 0.25);
+        steps = static_cast<int>(accumulator_ / t.fixedDeltaTime);
+        accumulator_ -= steps * static_cast<double>(t.fixedDeltaTime);
+        if (steps > kMaxStepsPerFrame) steps = kMaxStepsPerFrame, accumulator_ = 0;
+    }
+    t.deltaTime = options_.headless ? t.fixedDeltaTime : static_cast<float>(dt);
+    t.realTime += options_.headless ? t.fixedDeltaTime : dt;
+    for (int i = 0; i < steps; ++i)
+        fixedStep();
+
+    scene_->runUpdate();
+    for (auto& s : systems_)
+        s->frameUpdate(*scene_);
+    scene_->runLateUpdate();
+    for (auto& s : systems_)
+        s->beforeRender(*scene_);
+    renderer_->resize(width_, height_);
+    renderer_->draw(*scene_);
+    if (!options_.headless) SDL_RenderPresent(sdlRenderer_);
+    scene_->flushDestroyed();
+    if (script_ && !script_->afterFrame(*this, t.frameCount)) scriptFailed_ = true;
+    ++t.frameCount;
+}
+
+void Application::runFrames(uint64_t n) {
+    for (uint64_t i = 0; i < n && !quit_; ++i)
+        frame(Time::kFixedStep);
+}
+
+int Application::run() {
+    uint64_t limit = options_.frames ? *options_.frames : UINT64_MAX;
+    if (!options_.frames && script_) limit = script_->endFrame();
+    if (!options_.frames && options_.headless && !script_) limit = 1;
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!quit_ && scene_->time().frameCount < limit) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        double dt = options_.headless ? Time::kFixedStep : static_cast<double>(now - last) / freq;
+        last = now;
+        frame(dt);
+    }
+    // Leaving is a quit for the game too: it saves here.
+    scene_->broadcastQuit();
+    int code = scriptFailed_ ? 1 : 0;
+    std::string err;
+    if (options_.screenshot && !saveScreenshot(*options_.screenshot, &err)) {
+        spdlog::error("{}", err);
+        code = 1;
+    }
+    if (options_.dumpState && !writeDump(*options_.dumpState, &err)) {
+        spdlog::error("{}", err);
+        code = 1;
+    }
+    return code;
+}
+
+bool Application::saveScreenshot(const std::filesystem::path& file, std::string* error) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                           shot->pitch) == 0;
+    if (ok) ok = IMG_SavePNG(shot, file.c_str()) == 0;
+    if (!ok && error) *error = "cannot write screenshot " + file.string() + ": " + SDL_GetError();
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+nlohmann::ordered_json Application::dumpState() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    // One member per component type (the first in scene order), inactive nodes included.
+    scene_->forEachNode([&](Node& n) {
+        for (auto& c : n.components()) {
+            std::string name(c->typeName());
+            if (out.contains(name)) continue;
+            nlohmann::ordered_json d = c->dump();
+            if (!d.is_null()) out[name] = std::move(d);
+        }
+    });
+    for (auto& hook : dumpHooks_)
+        hook(out);
+    return out;
+}
+
+bool Application::writeDump(const std::filesystem::path& file, std::string* error) const {
+    std::string text = dumpState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return writeFileAtomic(file, text, error);
+}
+
+Vec2 Application::canvasToPixels(Vec2 c) const {
+    // The canvas is fitted into the window and centred.
+    float s = std::min(width_ / kCanvasW, height_ / kCanvasH);
+    return {width_ * 0.5f + (c.x - kCanvasW * 0.5f) * s, height_ * 0.5f + (c.y - kCanvasH * 0.5f) * s};
+}
+
+Vec2 Application::worldToPixels(Vec3 w) const {
+    render::Camera* cam = render::Camera::main(*scene_);
+    if (!cam) return {w.x, w.y};
+    cam->aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    return cam->worldToScreen(w, width_, height_);
+}
+
+} // namespace engine

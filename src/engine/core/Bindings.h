@@ -1,0 +1,53 @@
+// Name → operation registry, so scene data can wire buttons and animation events to code.
+#pragma once
+
+#include "engine/core/Node.h"
+#include "engine/core/NodeRef.h"
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// One wired call: an operation name, the node it acts on, and an optional argument.
+struct BoundCall {
+    NodeRef target;
+    std::string op;
+    nlohmann::json arg;
+};
+
+class Bindings {
+public:
+    using Fn = std::function<void(Node& target, const nlohmann::json& arg)>;
+
+    void add(const std::string& name, Fn fn) { ops_[name] = std::move(fn); }
+    // Registers "Type.op", called on the target node's component of that type.
+    template <class T>
+    void addMethod(const std::string& op, std::function<void(T&, const nlohmann::json&)> fn) {
+        add(std::string(T::kTypeName) + "." + op, [fn = std::move(fn)](Node& n, const nlohmann::json& a) {
+            if (T* c = n.getComponent<T>())
+                fn(*c, a);
+            else
+                throw std::runtime_error(std::string("no ") + T::kTypeName + " on \"" + n.name() + "\"");
+        });
+    }
+    template <class T> void addMethod(const std::string& op, void (T::*method)()) {
+        addMethod<T>(op, std::function<void(T&, const nlohmann::json&)>(
+                             [method](T& c, const nlohmann::json&) { (c.*method)(); }));
+    }
+    bool has(const std::string& name) const { return ops_.count(name) != 0; }
+    // Runs the call; a missing target, unknown name or an error inside is logged and swallowed.
+    bool invoke(const BoundCall& call) const;
+    void invokeAll(const std::vector<BoundCall>& calls) const {
+        for (const auto& c : calls)
+            invoke(c);
+    }
+
+private:
+    std::unordered_map<std::string, Fn> ops_;
+};
+
+} // namespace engine

@@ -1,0 +1,107 @@
+// Behaviour attached to a node: the engine calls it at start, each step, each frame and on events.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/NodeRef.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Node;
+class Scene;
+class ConfigContext;
+class RefVisitor;
+
+// What a component learns about a contact or trigger with another body.
+struct Contact2D {
+    NodeRef other;
+    std::string otherTag;
+    std::string otherName;
+    Vec2 relativeVelocity;
+    Vec2 point;
+    bool isTrigger = false;
+};
+
+// A pointer event as delivered to UI elements and to touched colliders.
+struct PointerEvent {
+    Vec2 screen; // pixels, origin top-left
+    Vec2 world;  // world units under the pointer for the camera that hit
+    int button = 0;
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component& o) : enabled_(o.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    Node& node() const { return *node_; }
+    Scene& scene() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    // Identity used by scene data, bindings and dumps.
+    virtual std::string_view typeName() const = 0;
+    virtual std::unique_ptr<Component> clone() const = 0;
+    // Fields set by scene data; ctx resolves node paths.
+    virtual void configure(const nlohmann::json& j, ConfigContext& ctx) {}
+    // Re-point every NodeRef/CompRef field; used when a subtree is copied.
+    virtual void visitRefs(RefVisitor& v) {}
+    // Fields for --dump-state; empty means "not dumped".
+    virtual nlohmann::ordered_json dump() const { return nullptr; }
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool paused) {}
+    virtual void onApplicationFocus(bool focused) {}
+    virtual void onApplicationQuit() {}
+
+    virtual void onCollisionEnter(const Contact2D&) {}
+    virtual void onCollisionStay(const Contact2D&) {}
+    virtual void onCollisionExit(const Contact2D&) {}
+    virtual void onTriggerEnter(const Contact2D&) {}
+    virtual void onTriggerStay(const Contact2D&) {}
+    virtual void onTriggerExit(const Contact2D&) {}
+
+    // Pointer on a UI element of this node, or on a collider of this node.
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+    virtual void onPointerClick(const PointerEvent&) {}
+    virtual void onPointerEnter(const PointerEvent&) {}
+    virtual void onPointerExit(const PointerEvent&) {}
+    virtual void onPointerDrag(const PointerEvent&) {}
+
+private:
+    friend class Scene;
+    friend class Node;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool removed_ = false;
+    bool enabledNotified_ = false;
+};
+
+// Gives a component its type name and copy; T must declare `static constexpr const char* kTypeName`.
+template <class T, class Base = Component> class ComponentOf : public Base {
+public:
+    std::string_view typeName() const override { return T::kTypeName; }
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+} // namespace engine

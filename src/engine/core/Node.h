@@ -1,0 +1,134 @@
+// A named scene node: transform, active flag, ordered children and its components.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+class Node {
+public:
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    ~Node();
+
+    Scene& scene() const { return *scene_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool on);
+    bool destroyed() const { return destroyPending_; }
+
+    // Hierarchy. Children keep creation or scene order.
+    Node* parent() const { return parent_; }
+    void setParent(Node* parent, bool keepWorld = false);
+    const std::vector<Node*>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Node* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    // "a/b/c" below this node, inactive nodes included.
+    Node* find(std::string_view path) const;
+    Node* findChild(std::string_view name) const;
+    // Every descendant with that name, in depth-first order.
+    std::vector<Node*> findDescendants(std::string_view name) const;
+    bool isDescendantOf(const Node* ancestor) const;
+    void forEachDescendant(const std::function<void(Node&)>& fn);
+
+    // Transform: position x, y, z; rotation about the view axis; scale.
+    Vec3 localPosition() const { return pos_; }
+    void setLocalPosition(Vec3 p);
+    Quat localRotation() const { return rot_; }
+    void setLocalRotation(Quat q);
+    float localRotationDeg() const { return rot_.degrees(); }
+    void setLocalRotationDeg(float deg) { setLocalRotation(Quat::fromDegrees(deg)); }
+    Vec3 localScale() const { return scale_; }
+    void setLocalScale(Vec3 s);
+
+    Affine2D localMatrix() const;
+    Affine2D worldMatrix() const;
+    Vec3 worldPosition() const;
+    void setWorldPosition(Vec3 p);
+    Quat worldRotation() const;
+    float worldRotationDeg() const { return worldRotation().degrees(); }
+    void setWorldRotationDeg(float deg);
+    Vec3 lossyScale() const;
+    // Bumped whenever this node's or an ancestor's transform may have changed.
+    uint64_t transformVersion() const;
+
+    // Components.
+    template <class T, class... Args> T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    Component& attach(std::unique_ptr<Component> c);
+    template <class T> T* getComponent() const {
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T> T* getComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (auto* t = n->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = true) {
+        std::vector<T*> out;
+        forEachDescendant([&](Node& n) {
+            if (!includeInactive && !n.activeInHierarchy()) return;
+            for (T* t : n.getComponents<T>())
+                out.push_back(t);
+        });
+        return out;
+    }
+    Component* getComponentByName(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Deferred like node destruction; the component stops receiving calls at once.
+    void removeComponent(Component& c);
+
+private:
+    friend class Scene;
+    friend class NodeRef;
+    Node(Scene& scene, std::string name);
+    void refreshActive(bool parentActive);
+    void markTransformDirty();
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 pos_;
+    Quat rot_;
+    Vec3 scale_{1, 1, 1};
+    uint64_t localVersion_ = 1;
+    uint32_t index_ = 0;
+    uint32_t gen_ = 0;
+};
+
+} // namespace engine

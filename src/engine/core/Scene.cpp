@@ -1,0 +1,274 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <spdlog/spdlog.h>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+// A component that throws loses that one call, as an engine would log and go on.
+template <class Fn> void guarded(Component& c, const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        spdlog::error("{} in {} on \"{}\": {}", what, c.typeName(), c.node().name(), e.what());
+    }
+}
+
+class CopyMap final : public RefVisitor {
+public:
+    explicit CopyMap(const std::vector<std::pair<const Node*, Node*>>& pairs) {
+        for (auto& [src, dst] : pairs)
+            map_[src] = dst;
+    }
+    void visit(NodeRef& ref) override {
+        auto it = map_.find(ref.get());
+        if (it != map_.end()) ref = NodeRef(it->second);
+    }
+    Component* mapComponent(Component* c) override {
+        auto it = map_.find(&c->node());
+        if (it == map_.end()) return c;
+        const auto& from = c->node().components();
+        const auto& to = it->second->components();
+        for (size_t i = 0; i < from.size() && i < to.size(); ++i)
+            if (from[i].get() == c) return to[i].get();
+        return c;
+    }
+
+private:
+    std::unordered_map<const Node*, Node*> map_;
+};
+
+} // namespace
+
+Scene::Scene() {
+    setService<Scene>(this);
+}
+
+Scene::~Scene() {
+    // Tear down without callbacks into half-destroyed state: children before parents.
+    for (Node* r : std::vector<Node*>(roots_)) {
+        r->forEachDescendant([](Node& n) { n.destroyPending_ = true; });
+        r->destroyPending_ = true;
+    }
+    roots_.clear();
+    slots_.clear();
+}
+
+Node& Scene::createNode(std::string name, Node* parent) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& slot = slots_[index];
+    slot.node.reset(new Node(*this, std::move(name)));
+    Node& n = *slot.node;
+    n.index_ = index;
+    n.gen_ = slot.gen;
+    n.localVersion_ = nextTransformVersion();
+    ++liveCount_;
+    n.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&n);
+    n.refreshActive(parent ? parent->activeInHierarchy_ : true);
+    markStructureDirty();
+    return n;
+}
+
+void Scene::destroy(Node& node) {
+    if (node.destroyPending_) return;
+    pendingDestroy_.push_back(NodeRef(&node));
+    // Gone for every handle and lookup from now on; memory stays until the frame ends.
+    node.destroyPending_ = true;
+    node.forEachDescendant([](Node& n) { n.destroyPending_ = true; });
+    node.refreshActive(false);
+    markStructureDirty();
+}
+
+void Scene::release(Node& node) {
+    for (Node* c : std::vector<Node*>(node.children_))
+        release(*c);
+    for (auto& c : node.components_)
+        if (!c->removed_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+    auto& list = node.parent_ ? node.parent_->children_ : roots_;
+    list.erase(std::remove(list.begin(), list.end(), &node), list.end());
+    node.children_.clear();
+    Slot& slot = slots_[node.index_];
+    ++slot.gen;
+    freeSlots_.push_back(node.index_);
+    --liveCount_;
+    std::unique_ptr<Node> dead = std::move(slot.node);
+}
+
+void Scene::flushDestroyed() {
+    // onDestroy may destroy more; keep going until nothing is pending.
+    while (!pendingDestroy_.empty() || !pendingRemove_.empty()) {
+        auto removals = std::move(pendingRemove_);
+        pendingRemove_.clear();
+        for (Component* c : removals) {
+            Node& n = c->node();
+            if (n.destroyPending_) continue; // the node's own release handles it
+            guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+            auto& v = n.components_;
+            v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; }), v.end());
+        }
+        auto nodes = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (NodeRef& ref : nodes) {
+            Node* n = ref.index_ < slots_.size() && slots_[ref.index_].gen == ref.gen_
+                          ? slots_[ref.index_].node.get()
+                          : nullptr;
+            if (!n) continue;
+            // A node whose ancestor is also going is released with it.
+            bool ancestorPending = false;
+            for (Node* p = n->parent_; p; p = p->parent_)
+                if (p->destroyPending_) ancestorPending = true;
+            if (!ancestorPending) release(*n);
+        }
+        markStructureDirty();
+    }
+}
+
+Node* Scene::find(std::string_view name) const {
+    std::function<Node*(const std::vector<Node*>&)> walk = [&](const std::vector<Node*>& nodes) -> Node* {
+        for (Node* n : nodes) {
+            if (!n->activeInHierarchy_) continue;
+            if (n->name_ == name) return n;
+            if (Node* f = walk(n->children_)) return f;
+        }
+        return nullptr;
+    };
+    return walk(roots_);
+}
+
+Node* Scene::findPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Node* r : roots_) {
+        if (r->name_ != first || r->destroyPending_) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Node* n = r->find(path.substr(slash + 1))) return n;
+    }
+    return nullptr;
+}
+
+void Scene::forEachNode(const std::function<void(Node&)>& fn) const {
+    for (Node* r : std::vector<Node*>(roots_)) {
+        fn(*r);
+        r->forEachDescendant(fn);
+    }
+}
+
+Node& Scene::copyTree(const Node& src, Node* parent, std::vector<std::pair<const Node*, Node*>>& map) {
+    Node& n = createNode(src.name_, parent);
+    n.tag_ = src.tag_;
+    n.pos_ = src.pos_;
+    n.rot_ = src.rot_;
+    n.scale_ = src.scale_;
+    n.activeSelf_ = src.activeSelf_;
+    map.emplace_back(&src, &n);
+    for (auto& c : src.components_) {
+        if (c->removed_) continue;
+        std::unique_ptr<Component> copy = c->clone();
+        copy->node_ = &n;
+        n.components_.push_back(std::move(copy));
+    }
+    for (Node* c : src.children_)
+        if (!c->destroyPending_) copyTree(*c, &n, map);
+    return n;
+}
+
+Node& Scene::instantiate(const Node& tmpl, Node* parent) {
+    std::vector<std::pair<const Node*, Node*>> map;
+    // Build detached and inactive so no callback sees a half-wired copy.
+    Node& root = copyTree(tmpl, nullptr, map);
+    bool wantActive = root.activeSelf_;
+    root.activeSelf_ = false;
+    root.refreshActive(false);
+    root.name_ = tmpl.name_ + "(Clone)";
+    CopyMap visitor(map);
+    for (auto& [src, dst] : map)
+        for (auto& c : dst->components_)
+            c->visitRefs(visitor);
+    if (parent) root.setParent(parent);
+    root.activeSelf_ = wantActive;
+    root.refreshActive(parent ? parent->activeInHierarchy_ : true);
+    markStructureDirty();
+    return root;
+}
+
+Node& Scene::instantiate(const Node& tmpl, Node* parent, Vec3 worldPos, Quat worldRot) {
+    Node& n = instantiate(tmpl, parent);
+    n.setWorldPosition(worldPos);
+    n.setWorldRotationDeg(worldRot.degrees());
+    return n;
+}
+
+const std::vector<Component*>& Scene::order() const {
+    if (!orderDirty_) return order_;
+    order_.clear();
+    std::function<void(const std::vector<Node*>&)> walk = [&](const std::vector<Node*>& nodes) {
+        for (Node* n : nodes) {
+            if (!n->activeInHierarchy_) continue;
+            for (auto& c : n->components_)
+                if (c->enabled_ && !c->removed_) order_.push_back(c.get());
+            walk(n->children_);
+        }
+    };
+    walk(roots_);
+    orderDirty_ = false;
+    return order_;
+}
+
+std::vector<Component*> Scene::activeComponents() const {
+    return order();
+}
+
+void Scene::runStarts(const std::vector<Component*>& list) {
+    for (Component* c : list) {
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        guarded(*c, "start", [&] { c->start(); });
+    }
+}
+
+void Scene::runFixedUpdate() {
+    std::vector<Component*> list = order();
+    runStarts(list);
+    for (Component* c : list)
+        if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "fixedUpdate", [&] { c->fixedUpdate(); });
+}
+
+void Scene::runUpdate() {
+    std::vector<Component*> list = order();
+    runStarts(list);
+    for (Component* c : list)
+        if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "update", [&] { c->update(); });
+}
+
+void Scene::runLateUpdate() {
+    std::vector<Component*> list = order();
+    for (Component* c : list)
+        if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "lateUpdate", [&] { c->lateUpdate(); });
+}
+
+void Scene::broadcastPause(bool paused) {
+    for (Component* c : std::vector<Component*>(order()))
+        guarded(*c, "onApplicationPause", [&] { c->onApplicationPause(paused); });
+}
+
+void Scene::broadcastFocus(bool focused) {
+    for (Component* c : std::vector<Component*>(order()))
+        guarded(*c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });
+}
+
+void Scene::broadcastQuit() {
+    for (Component* c : std::vector<Component*>(order()))
+        guarded(*c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
+}
+
+} // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/ui/Module.h"
+
+namespace engine::ui {
+
+void install(EngineSetup& setup) {}
+
+} // namespace engine::ui

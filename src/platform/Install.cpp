@@ -1,0 +1,7 @@
+#include "platform/Install.h"
+
+namespace tovrel {
+
+void installPlatform(engine::EngineSetup& setup) {}
+
+} // namespace tovrel

@@ -1,0 +1,7 @@
+#include "screens/Install.h"
+
+namespace tovrel {
+
+void installScreens(engine::EngineSetup& setup) {}
+
+} // namespace tovrel

@@ -1,0 +1,7 @@
+#include "services/Install.h"
+
+namespace tovrel {
+
+void installServices(engine::EngineSetup& setup) {}
+
+} // namespace tovrel

@@ -1,0 +1,196 @@
+// Scene graph behaviour the game leans on: lookups, copies, deferred destroys, callback order.
+#include "engine/core/Scene.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ConfigContext.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// Records the callbacks it gets, in order.
+struct Probe : ComponentOf<Probe> {
+    static constexpr const char* kTypeName = "Probe";
+    std::vector<std::string>* log = nullptr;
+    NodeRef friendNode;
+    CompRef<Probe> friendProbe;
+    int value = 0;
+    void note(const std::string& what) const {
+        if (log) log->push_back(node().name() + ":" + what);
+    }
+    void awake() override { note("awake"); }
+    void start() override { note("start"); }
+    void fixedUpdate() override { note("step"); }
+    void update() override { note("update"); }
+    void onDestroy() override { note("destroy"); }
+    void visitRefs(RefVisitor& v) override {
+        v.visit(friendNode);
+        v.visit(friendProbe);
+    }
+};
+
+struct SelfDestroyer : ComponentOf<SelfDestroyer> {
+    static constexpr const char* kTypeName = "SelfDestroyer";
+    void update() override { scene().destroy(node()); }
+};
+
+TEST(Scene, FindByNameSeesOnlyActiveNodesAndPathsSeeAll) {
+    Scene s;
+    Node& main = s.createNode("Main");
+    Node& canvas = s.createNode("Canvas", &main);
+    Node& hidden = s.createNode("shezhi", &canvas);
+    hidden.setActive(false);
+    Node& other = s.createNode("shezhi");
+
+    EXPECT_EQ(s.find("shezhi"), &other);
+    EXPECT_EQ(s.findPath("Main/Canvas/shezhi"), &hidden);
+    EXPECT_EQ(main.find("Canvas/shezhi"), &hidden);
+    EXPECT_EQ(hidden.find("../.."), &main);
+    EXPECT_EQ(s.findPath("Main/nothing"), nullptr);
+
+    main.setActive(false);
+    EXPECT_FALSE(canvas.activeInHierarchy());
+    EXPECT_EQ(s.find("Canvas"), nullptr);
+    main.setActive(true);
+    EXPECT_EQ(s.find("Canvas"), &canvas);
+}
+
+TEST(Scene, DescendantSearchKeepsDepthFirstOrder) {
+    Scene s;
+    Node& root = s.createNode("ziyuanshuliang");
+    Node& a = s.createNode("text", &root);
+    Node& b = s.createNode("box", &root);
+    Node& c = s.createNode("text", &b);
+    auto found = root.findDescendants("text");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found.front(), &a);
+    EXPECT_EQ(found.back(), &c);
+}
+
+TEST(Scene, CopyNamesTheRootAndRepointsInnerReferences) {
+    Scene s;
+    Node& tmpl = s.createNode("qiu1");
+    Node& inner = s.createNode("quan", &tmpl);
+    Node& outside = s.createNode("bg_map");
+    auto& p = tmpl.addComponent<Probe>();
+    auto& innerProbe = inner.addComponent<Probe>();
+    p.friendNode = &inner;
+    p.friendProbe = &innerProbe;
+    p.value = 7;
+    innerProbe.friendNode = &outside;
+    tmpl.setActive(false);
+    tmpl.setLocalScale({2, 2, 0});
+
+    Node& copy = s.instantiate(tmpl);
+    EXPECT_EQ(copy.name(), "qiu1(Clone)");
+    EXPECT_EQ(copy.child(0)->name(), "quan");
+    EXPECT_FALSE(copy.activeSelf()) << "a copy of an inactive template stays inactive";
+    EXPECT_EQ(copy.localScale(), (Vec3{2, 2, 0}));
+    auto* cp = copy.getComponent<Probe>();
+    ASSERT_NE(cp, nullptr);
+    EXPECT_EQ(cp->value, 7);
+    EXPECT_EQ(cp->friendNode.get(), copy.child(0));
+    EXPECT_EQ(cp->friendProbe.get(), copy.child(0)->getComponent<Probe>());
+    EXPECT_EQ(copy.child(0)->getComponent<Probe>()->friendNode.get(), &outside)
+        << "references outside the copied subtree stay";
+}
+
+TEST(Scene, DestroyIsDeferredButHandlesSeeItGoneAtOnce) {
+    Scene s;
+    std::vector<std::string> log;
+    Node& cat = s.createNode("mao1");
+    Node& bar = s.createNode("bar", &cat);
+    cat.addComponent<Probe>().log = &log;
+    NodeRef catRef = &cat, barRef = &bar;
+    s.destroy(cat);
+    EXPECT_FALSE(catRef);
+    EXPECT_FALSE(barRef);
+    EXPECT_EQ(s.find("mao1"), nullptr);
+    EXPECT_EQ(cat.name(), "mao1") << "memory stays valid until the frame ends";
+    s.destroy(cat); // twice is harmless
+    s.flushDestroyed();
+    EXPECT_EQ(s.nodeCount(), 0u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "mao1:destroy"), 1);
+    Node& reused = s.createNode("again");
+    EXPECT_FALSE(catRef) << "a reused slot is not the old node";
+    EXPECT_TRUE(NodeRef(&reused));
+}
+
+TEST(Scene, StartRunsOnceBeforeTheFirstCallAndOnlyWhenActive) {
+    Scene s;
+    std::vector<std::string> log;
+    Node& n = s.createNode("n");
+    n.setActive(false);
+    n.addComponent<Probe>().log = &log;
+    s.runFixedUpdate();
+    EXPECT_TRUE(log.empty());
+    n.setActive(true);
+    s.runFixedUpdate();
+    s.runUpdate();
+    n.setActive(false);
+    n.setActive(true);
+    s.runUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"n:awake", "n:start", "n:step", "n:update", "n:update"}));
+}
+
+TEST(Scene, DestroyInsideUpdateIsSafeAndLaterNodesStillRun) {
+    Scene s;
+    std::vector<std::string> log;
+    s.createNode("a").addComponent<SelfDestroyer>();
+    s.createNode("b").addComponent<Probe>().log = &log;
+    s.runUpdate();
+    s.flushDestroyed();
+    EXPECT_EQ(s.find("a"), nullptr);
+    EXPECT_NE(std::find(log.begin(), log.end(), "b:update"), log.end());
+}
+
+TEST(Scene, WorldTransformFollowsParents) {
+    Scene s;
+    Node& parent = s.createNode("p");
+    Node& child = s.createNode("c", &parent);
+    parent.setLocalPosition({10, 0, 1});
+    parent.setLocalRotationDeg(90);
+    parent.setLocalScale({2, 2, 1});
+    child.setLocalPosition({1, 0, 2});
+    Vec3 w = child.worldPosition();
+    EXPECT_NEAR(w.x, 10, 1e-5);
+    EXPECT_NEAR(w.y, 2, 1e-5);
+    EXPECT_NEAR(w.z, 3, 1e-5);
+    child.setWorldPosition({0, 0, 0});
+    EXPECT_NEAR(child.worldPosition().x, 0, 1e-4);
+    EXPECT_NEAR(child.worldPosition().y, 0, 1e-4);
+    EXPECT_NEAR(child.worldRotationDeg(), 90, 1e-4);
+    // The quaternion's z component reads as a 3D engine gives it.
+    EXPECT_NEAR(Quat::fromDegrees(30).z, 0.258819f, 1e-5);
+}
+
+TEST(Scene, SiblingIndexReordersChildren) {
+    Scene s;
+    Node& list = s.createNode("list");
+    Node& a = s.createNode("1", &list);
+    Node& b = s.createNode("2", &list);
+    Node& c = s.createNode("3", &list);
+    c.setSiblingIndex(0);
+    EXPECT_EQ(list.child(0), &c);
+    EXPECT_EQ(list.child(1), &a);
+    EXPECT_EQ(b.siblingIndex(), 2);
+    a.setSiblingIndex(99);
+    EXPECT_EQ(list.child(2), &a);
+}
+
+TEST(Bindings, CallsReachTheComponentAndErrorsAreSwallowed) {
+    Scene s;
+    Bindings b;
+    Node& n = s.createNode("shezhi");
+    auto& p = n.addComponent<Probe>();
+    b.addMethod<Probe>("set", [](Probe& c, const nlohmann::json& a) { c.value = a.get<int>(); });
+    b.addMethod<Probe>("boom", [](Probe&, const nlohmann::json&) { throw std::runtime_error("x"); });
+    EXPECT_TRUE(b.invoke({&n, "Probe.set", 5}));
+    EXPECT_EQ(p.value, 5);
+    EXPECT_FALSE(b.invoke({&n, "Probe.boom", {}}));
+    EXPECT_FALSE(b.invoke({&n, "Probe.missing", {}}));
+    EXPECT_FALSE(b.invoke({NodeRef{}, "Probe.set", 1}));
+}
+
+} // namespace
