@@ -1,0 +1,53 @@
+// Turns Box2D's touching pairs into enter/stay/exit for contacts and triggers. Pairs are keyed by
+// collider ids and compared step to step, so a trigger switched mid-contact reads as an exit of
+// one kind and an enter of the other, and rebuilt fixtures do not break a contact.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/NodeRef.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class b2World;
+
+namespace engine::physics {
+
+class ContactTracker {
+public:
+    // After a step: reads the world's touching pairs and queues this step's events.
+    void collect(b2World& world);
+    // Delivers the queued events to the components of both nodes; safe against callbacks that
+    // destroy nodes, disable colliders or create bodies.
+    void dispatch();
+    size_t touchingPairs() const { return cur_.size(); }
+
+    struct Side {
+        uint32_t collider = 0;
+        NodeRef node;     // the collider's node
+        NodeRef bodyNode; // the body's node when it is another node
+        std::string tag, name;
+        Vec2 velocity;
+    };
+    struct Pair {
+        uint64_t key = 0;
+        bool trigger = false;
+        Vec2 point;
+        Side a, b;
+    };
+
+private:
+    enum class Kind { Enter, Stay, Exit };
+    struct Event {
+        Kind kind;
+        bool trigger;
+        const Pair* pair;
+    };
+    static void deliver(Kind kind, bool trigger, const Pair& p, const Side& self, const Side& other);
+
+    std::vector<Pair> prev_, cur_;
+    std::vector<Event> events_;
+};
+
+} // namespace engine::physics

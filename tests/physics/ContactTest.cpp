@@ -1,0 +1,209 @@
+// Contact and trigger events: their order over a contact's life, both sides hearing them, kinds
+// switched mid-contact, bodies that start touching, and callbacks that destroy what they touch.
+#include "PhysicsFixture.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <gmock/gmock.h>
+
+namespace physics_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+struct Kind {
+    const char* name;
+    bool trigger;
+};
+
+class ContactKinds : public PhysicsTest, public ::testing::WithParamInterface<Kind> {
+protected:
+    std::string ev(const char* who, const char* what, const char* other) const {
+        return std::string(who) + ":" + (GetParam().trigger ? "Trigger" : "Collision") + what + ":" + other;
+    }
+};
+
+TEST_P(ContactKinds, EnterThenStayEveryStepThenExitOnBothNodes) {
+    box("wall", {0, 0}, {1, 1}, GetParam().trigger);
+    Node& b = ball("ball", {-3, 0});
+    EXPECT_THAT(stepLog(), IsEmpty());
+
+    b.setLocalPosition({-0.9f, 0, 0}); // moved by code into the wall
+    EXPECT_THAT(stepLog(), UnorderedElementsAre(ev("ball", "Enter", "wall"), ev("wall", "Enter", "ball")));
+    // Stays keep coming while they touch, also once the bodies fall asleep.
+    for (int i = 0; i < 90; ++i)
+        ASSERT_THAT(stepLog(), UnorderedElementsAre(ev("ball", "Stay", "wall"), ev("wall", "Stay", "ball")))
+            << "step " << i;
+
+    b.setLocalPosition({-3, 0, 0});
+    EXPECT_THAT(stepLog(), UnorderedElementsAre(ev("ball", "Exit", "wall"), ev("wall", "Exit", "ball")));
+    EXPECT_THAT(stepLog(), IsEmpty());
+}
+
+TEST_P(ContactKinds, BodiesCreatedTouchingEnterOnTheFirstStep) {
+    box("wall", {0, 0}, {1, 1}, GetParam().trigger);
+    ball("ball", {-0.8f, 0});
+    EXPECT_THAT(stepLog(), UnorderedElementsAre(ev("ball", "Enter", "wall"), ev("wall", "Enter", "ball")));
+}
+
+TEST_P(ContactKinds, ReportsTheOtherNodeItsTagAndWhereTheyTouch) {
+    Node& wall = box("wall", {0, 0}, {1, 1}, GetParam().trigger);
+    wall.setTag("障碍");
+    Node& b = ball("ball", {-0.95f, 0});
+    b.getComponent<RigidBody2D>()->setVelocity({0, 2});
+    step();
+    const auto& seen = b.getComponent<EventLog>()->contacts;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].other.get(), &wall);
+    EXPECT_EQ(seen[0].otherTag, "障碍");
+    EXPECT_EQ(seen[0].isTrigger, GetParam().trigger);
+    EXPECT_NEAR(seen[0].point.x, -0.5f, 0.1f);
+    EXPECT_NEAR(seen[0].point.y, 0.0f, 0.5f);
+    // The other's velocity minus this one's: the wall stands still.
+    Vec2 own = b.getComponent<RigidBody2D>()->velocity();
+    EXPECT_NEAR(seen[0].relativeVelocity.y, -own.y, 1e-4f);
+    EXPECT_GT(own.y, 1.0f);
+    const auto& wallSeen = wall.getComponent<EventLog>()->contacts;
+    ASSERT_EQ(wallSeen.size(), 1u);
+    EXPECT_EQ(wallSeen[0].other.get(), &b);
+    EXPECT_NEAR(wallSeen[0].relativeVelocity.y, own.y, 1e-4f);
+}
+
+TEST_P(ContactKinds, DisabledColliderEndsTheContactAndReenabledStartsIt) {
+    Node& wall = box("wall", {0, 0}, {1, 1}, GetParam().trigger);
+    ball("ball", {-0.9f, 0});
+    step(2);
+    wall.getComponent<BoxCollider2D>()->setEnabled(false);
+    EXPECT_THAT(stepLog(), UnorderedElementsAre(ev("ball", "Exit", "wall"), ev("wall", "Exit", "ball")));
+    EXPECT_THAT(stepLog(), IsEmpty());
+    wall.getComponent<BoxCollider2D>()->setEnabled(true);
+    EXPECT_THAT(stepLog(), UnorderedElementsAre(ev("ball", "Enter", "wall"), ev("wall", "Enter", "ball")));
+}
+
+TEST_P(ContactKinds, BodyOutOfSimulationEndsTheContact) {
+    box("wall", {0, 0}, {1, 1}, GetParam().trigger);
+    Node& b = ball("ball", {-0.9f, 0});
+    step(2);
+    b.getComponent<RigidBody2D>()->setSimulated(false);
+    EXPECT_THAT(stepLog(), UnorderedElementsAre(ev("ball", "Exit", "wall"), ev("wall", "Exit", "ball")));
+    EXPECT_THAT(stepLog(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ContactKinds,
+                         ::testing::Values(Kind{"Solid", false}, Kind{"Trigger", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, TriggerSwitchedMidContactEndsOneKindAndStartsTheOther) {
+    Node& wall = box("wall", {0, 0}, {1, 1});
+    Node& b = ball("ball", {-0.9f, 0});
+    step(2);
+    auto& collider = *wall.getComponent<BoxCollider2D>();
+
+    collider.setTrigger(true);
+    b.setLocalPosition({-0.6f, 0, 0}); // deep inside now that it is a trigger
+    EXPECT_THAT(stepLog(), ElementsAre("wall:CollisionExit:ball", "ball:CollisionExit:wall",
+                                       "wall:TriggerEnter:ball", "ball:TriggerEnter:wall"));
+    EXPECT_THAT(stepLog(), ElementsAre("wall:TriggerStay:ball", "ball:TriggerStay:wall"));
+
+    collider.setTrigger(false);
+    EXPECT_THAT(stepLog(), ElementsAre("wall:TriggerExit:ball", "ball:TriggerExit:wall",
+                                       "wall:CollisionEnter:ball", "ball:CollisionEnter:wall"));
+}
+
+TEST_F(PhysicsTest, LayersOutsideEachOthersMaskNeverMeet) {
+    Node& wall = box("wall", {0, 0}, {1, 1});
+    Node& b = ball("ball", {-0.9f, 0});
+    wall.getComponent<BoxCollider2D>()->setLayer(3);
+    b.getComponent<CircleCollider2D>()->setMask(kAllLayers & ~(1u << 3));
+    EXPECT_THAT(stepLog(), IsEmpty());
+    b.getComponent<CircleCollider2D>()->setMask(kAllLayers);
+    EXPECT_THAT(stepLog(), UnorderedElementsAre("ball:CollisionEnter:wall", "wall:CollisionEnter:ball"));
+}
+
+TEST_F(PhysicsTest, ColliderBelowABodyIsHeardOnItsOwnNodeAndTheBodysNode) {
+    Node& hero = body("hero", {-3, 0});
+    Node& sensor = scene.createNode("sensor", &hero);
+    sensor.addComponent<CircleCollider2D>().setTrigger(true);
+    sensor.addComponent<EventLog>().out = &log;
+    box("goal", {0, 0}, {1, 1}, true);
+    step();
+    EXPECT_EQ(sensor.getComponent<CircleCollider2D>()->attachedBody(), hero.getComponent<RigidBody2D>());
+
+    hero.getComponent<RigidBody2D>()->setVelocity({30, 0});
+    std::vector<std::string> heard;
+    for (int i = 0; i < 10; ++i)
+        for (auto& line : stepLog())
+            if (line.find("Enter") != std::string::npos) heard.push_back(line);
+    EXPECT_THAT(heard, UnorderedElementsAre("sensor:TriggerEnter:goal", "hero:TriggerEnter:goal",
+                                            "goal:TriggerEnter:sensor"));
+}
+
+// --- callbacks that destroy -----------------------------------------------------------------
+
+TEST_F(PhysicsTest, NodeDestroyingItselfInItsCallbackLeavesTheOtherSideIntact) {
+    Node& a = ball("a", {0, 0});
+    Node& b = ball("b", {0.8f, 0});
+    a.getComponent<EventLog>()->react = [](EventLog& self, const std::string& what, const Contact2D&) {
+        if (what == "CollisionEnter") self.scene().destroy(self.node());
+    };
+    log.clear();
+    world.fixedStep(scene); // no flush yet: the app destroys at the frame's end
+    EXPECT_THAT(log, UnorderedElementsAre("a:CollisionEnter:b", "b:CollisionEnter:a"));
+    EXPECT_EQ(world.box2d().GetBodyCount(), 2) << "ground anchor and b: a's body goes right after dispatch";
+    auto first = world.raycast({-5, 0}, {1, 0}, 10);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->node.get(), &b);
+    scene.flushDestroyed();
+
+    EXPECT_THAT(stepLog(), ElementsAre("b:CollisionExit:a"));
+    EXPECT_FALSE(b.getComponent<EventLog>()->contacts.back().other) << "the other node is gone";
+}
+
+TEST_F(PhysicsTest, NodeDestroyedByTheOthersCallbackHearsNothingMore) {
+    Node& a = ball("a", {0, 0});
+    Node& b = ball("b", {0.8f, 0});
+    a.getComponent<EventLog>()->react = [&b](EventLog& self, const std::string&, const Contact2D&) {
+        self.scene().destroy(b);
+    };
+    EXPECT_THAT(stepLog(), ElementsAre("a:CollisionEnter:b"));
+    EXPECT_THAT(stepLog(), ElementsAre("a:CollisionExit:b"));
+    EXPECT_THAT(stepLog(), IsEmpty());
+    EXPECT_EQ(world.box2d().GetBodyCount(), 2); // the ground anchor and a
+}
+
+TEST_F(PhysicsTest, MergeInsideACallbackRemovesTheBodyAndMakesANewOne) {
+    // Like two balls merging: each removes its own body and collider, the first spawns a bigger one.
+    Node& a = ball("a", {0, 0});
+    ball("b", {0.8f, 0});
+    int spawned = 0;
+    float spawnX = 0;
+    auto merge = [&](EventLog& self, const std::string& what, const Contact2D& c) {
+        if (what != "CollisionEnter") return;
+        Node& n = self.node();
+        n.removeComponent(*n.getComponent<CircleCollider2D>());
+        n.removeComponent(*n.getComponent<RigidBody2D>());
+        if (&n == &a) {
+            Node& big = ball("big", c.point, 1.0f);
+            big.getComponent<RigidBody2D>()->setVelocity({1, 0});
+            spawnX = c.point.x;
+            ++spawned;
+        }
+        self.scene().destroy(n);
+    };
+    for (Node* n : {&a, scene.find("b")})
+        n->getComponent<EventLog>()->react = merge;
+    step();
+    EXPECT_EQ(spawned, 1);
+    EXPECT_EQ(scene.find("a"), nullptr);
+    EXPECT_EQ(scene.find("b"), nullptr);
+    step(3);
+    Node* big = scene.find("big");
+    ASSERT_NE(big, nullptr);
+    EXPECT_NEAR(big->worldPosition().x, spawnX + 3.0f / 60.0f, 1e-3f);
+    EXPECT_EQ(world.box2d().GetBodyCount(), 2);
+}
+
+} // namespace
+} // namespace physics_test
