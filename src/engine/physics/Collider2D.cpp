@@ -27,6 +27,11 @@ void Collider2D::configure(const nlohmann::json& j, ConfigContext&) {
     shapeChanged();
 }
 
+void Collider2D::shapeChanged() {
+    live_.shapeDirty = true;
+    if (live_.world) live_.world->touch();
+}
+
 void Collider2D::attachWorld() {
     if (live_.world) return;
     if (auto* w = scene().service<PhysicsWorld>()) w->add(*this);

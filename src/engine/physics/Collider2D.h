@@ -62,7 +62,7 @@ protected:
         bool operator==(const Placement&) const = default;
     };
     virtual std::unique_ptr<b2Shape> makeShape(const Placement& p) const = 0;
-    void shapeChanged() { live_.shapeDirty = true; }
+    void shapeChanged();
 
 private:
     friend class PhysicsWorld;

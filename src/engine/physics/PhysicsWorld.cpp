@@ -143,6 +143,7 @@ void PhysicsWorld::remove(Collider2D& c) {
 void PhysicsWorld::bodyChanged(RigidBody2D& rb) {
     rb.live_.settingsDirty = true;
     ++topology_;
+    ++changes_;
 }
 
 Collider2D* PhysicsWorld::colliderById(uint32_t id) const {
@@ -370,6 +371,11 @@ void PhysicsWorld::destroyBody(RigidBody2D& rb) {
 }
 
 void PhysicsWorld::writeBack() {
+    // Bodies usually share a parent: its inverse transform is worked out once.
+    const Node* parent = nullptr;
+    uint64_t parentVersion = 0;
+    Affine2D toLocal;
+    float parentDeg = 0;
     for (RigidBody2D* rb : bodies_) {
         auto& L = rb->live_;
         if (!L.body || L.body->GetType() == b2_staticBody || !L.body->IsEnabled()) continue;
@@ -377,13 +383,20 @@ void PhysicsWorld::writeBack() {
         float a = L.body->GetAngle();
         if (p == L.writtenPos && a == L.writtenAngle) continue;
         Node& n = rb->node();
+        if (const Node* up = n.parent(); up && (up != parent || up->transformVersion() != parentVersion)) {
+            parent = up;
+            parentVersion = up->transformVersion();
+            toLocal = up->worldMatrix().inverse();
+            parentDeg = up->worldRotationDeg();
+        }
         // Colliders that were current stay current: the write moves them with their body.
         auto& current = scratch_;
         current.clear();
         for (Collider2D* c : L.colliders)
             if (c->live_.builtVersion == c->node().transformVersion()) current.push_back(c);
-        n.setWorldPosition({p, n.worldPosition().z});
-        if (a != L.writtenAngle) n.setWorldRotationDeg(a * kRadToDeg);
+        bool nested = n.parent() != nullptr;
+        n.setLocalPosition({nested ? toLocal.apply(p) : p, n.localPosition().z});
+        if (a != L.writtenAngle) n.setLocalRotationDeg(a * kRadToDeg - (nested ? parentDeg : 0.0f));
         L.writtenPos = p;
         L.writtenAngle = a;
         L.writtenVersion = n.transformVersion();
@@ -403,9 +416,10 @@ void PhysicsWorld::step(float dt) {
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     writeBack();
     contacts_.collect(*world_);
+    uint64_t before = changes_;
     contacts_.dispatch();
     // Bodies of nodes destroyed or disabled by the callbacks go now, before anyone queries.
-    sync();
+    if (changes_ != before) sync();
 }
 
 void PhysicsWorld::input(Scene& scene) {

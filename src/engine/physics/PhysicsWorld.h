@@ -90,6 +90,8 @@ public:
     void add(Collider2D& c);
     void remove(Collider2D& c);
     void bodyChanged(RigidBody2D& rb);
+    // Something needs the next sync (a collider was changed, enabled or disabled).
+    void touch() { ++changes_; }
     Collider2D* colliderById(uint32_t id) const;
     size_t touchingPairs() const { return contacts_.touchingPairs(); }
 
@@ -112,6 +114,7 @@ private:
     std::unordered_map<uint32_t, Collider2D*> byId_;
     // Bumped when bodies come or go, so colliders look for their owner again.
     uint64_t topology_ = 1;
+    uint64_t changes_ = 0;
     uint32_t nextId_ = 1;
     std::vector<Collider2D*> scratch_;
     ContactTracker contacts_;
