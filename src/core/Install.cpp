@@ -1,7 +1,71 @@
 #include "core/Install.h"
 
-namespace tovrel {
+#include "core/GameMain.h"
+#include "core/JsonConfig.h"
+#include "core/Main_Jumao.h"
+#include "core/SceneLinks.h"
 
-void installCore(engine::EngineSetup& setup) {}
+#include "engine/io/Json.h"
+
+namespace tovrel {
+namespace {
+
+template <class T> using Op = std::function<void(T&, const nlohmann::json&)>;
+
+void bindGameMain(engine::Bindings& b) {
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (GameMain::*)()>>{
+             {"saveData", &GameMain::saveData},
+             {"addGameSize", &GameMain::addGameSize},
+             {"qingsuan", &GameMain::qingsuan},
+             {"initCloseAnima", &GameMain::initCloseAnima},
+             {"openMaojiao", &GameMain::openMaojiao},
+             {"cloceMaojiao", &GameMain::cloceMaojiao},
+             {"关闭所有窗口", &GameMain::关闭所有窗口},
+             {"jianshaoCZsize", &GameMain::jianshaoCZsize},
+         })
+        b.addMethod<GameMain>(name, fn);
+    b.addMethod<GameMain>("setBiSaiInfo", Op<GameMain>([](GameMain& g, const nlohmann::json& a) {
+                              g.setBiSaiInfo(a.is_boolean() && a.get<bool>());
+                          }));
+    b.addMethod<GameMain>("getJSbeishu",
+                          Op<GameMain>([](GameMain& g, const nlohmann::json&) { g.getJSbeishu(); }));
+    // {"type": 1, "isCZ": true}
+    b.addMethod<GameMain>("jiazaijiemian", Op<GameMain>([](GameMain& g, const nlohmann::json& a) {
+                              g.jiazaijiemian(engine::json::readInt(a, "type", 1),
+                                              engine::json::readBool(a, "isCZ", true));
+                          }));
+    b.addMethod<GameMain>("systemHint", Op<GameMain>([](GameMain& g, const nlohmann::json& a) {
+                              g.systemHint(a.is_string() ? a.get<std::string>() : std::string());
+                          }));
+    b.addMethod<GameMain>("setMusicValue", Op<GameMain>([](GameMain& g, const nlohmann::json& a) {
+                              g.setMusicValue(a.is_number() ? a.get<float>() : 0.0f);
+                          }));
+}
+
+void bindRoster(engine::Bindings& b) {
+    b.addMethod<Main_Jumao>("syncBiaoti", &Main_Jumao::syncBiaoti);
+    b.addMethod<Main_Jumao>("syncStoreShow", &Main_Jumao::syncStoreShow);
+    b.addMethod<Main_Jumao>("计算满星拟态猫", &Main_Jumao::计算满星拟态猫);
+    b.addMethod<Main_Jumao>("确认停止移动", &Main_Jumao::确认停止移动);
+    b.addMethod<Main_Jumao>("tishichuangkouguanbi", &Main_Jumao::tishichuangkouguanbi);
+}
+
+} // namespace
+
+void installCore(engine::EngineSetup& setup) {
+    setup.registry.add<GameMain>();
+    setup.registry.add<JsonConfig>();
+    setup.registry.add<Main_Jumao>();
+    bindGameMain(setup.bindings);
+    bindRoster(setup.bindings);
+    if (!setup.scene.service<engine::Bindings>()) setup.scene.setService<engine::Bindings>(&setup.bindings);
+}
+
+std::optional<std::string> startupError(engine::Scene& scene) {
+    engine::Node* bg = findNode(scene, "bg_map");
+    JsonConfig* config = bg ? bg->getComponent<JsonConfig>() : nullptr;
+    if (!config || config->isInit || config->加载错误.empty()) return std::nullopt;
+    return config->加载错误;
+}
 
 } // namespace tovrel

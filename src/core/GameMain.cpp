@@ -1,0 +1,544 @@
+#include "core/GameMain.h"
+
+#include "core/DayRollover.h"
+#include "core/JsonConfig.h"
+#include "core/Main_Jumao.h"
+#include "core/MaoMoudleBase.h"
+#include "core/SceneLinks.h"
+#include "core/shooterSystemBase.h"
+
+#include "engine/core/ConfigContext.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <climits>
+#include <spdlog/spdlog.h>
+#include <stdexcept>
+
+namespace tovrel {
+namespace {
+
+nlohmann::ordered_json nameOf(const engine::NodeRef& r) {
+    return r ? nlohmann::ordered_json(r->name()) : nlohmann::ordered_json(nullptr);
+}
+
+template <class Refs> nlohmann::ordered_json namesOf(const Refs& refs) {
+    nlohmann::ordered_json a = nlohmann::ordered_json::array();
+    for (const auto& r : refs)
+        a.push_back(nameOf(r));
+    return a;
+}
+
+nlohmann::ordered_json points(const auto& ps) {
+    nlohmann::ordered_json a = nlohmann::ordered_json::array();
+    for (const engine::Vec2& p : ps)
+        a.push_back({p.x, p.y});
+    return a;
+}
+
+std::vector<engine::NodeRef> nodeList(const nlohmann::json& j, const char* key, engine::ConfigContext& ctx) {
+    std::vector<engine::NodeRef> out;
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array()) return out;
+    for (const auto& p : *it)
+        out.emplace_back(p.is_string() ? ctx.node(p.get<std::string>()) : nullptr);
+    return out;
+}
+
+void disableAnimator(engine::Node* n) {
+    if (!n) return;
+    if (engine::Component* a = n->getComponentByName("Animator")) a->setEnabled(false);
+}
+
+} // namespace
+
+void GameMain::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
+    jiazaiObj = ctx.nodeRef(j, "jiazaiObj");
+    UI = ctx.nodeRef(j, "UI");
+    biaoti = ctx.nodeRef(j, "biaoti");
+    auto signs = nodeList(j, "paizi", ctx);
+    for (size_t i = 0; i < paizi.size() && i < signs.size(); ++i)
+        paizi[i] = signs[i];
+    关闭窗口 = nodeList(j, "关闭窗口", ctx);
+    gm = nodeList(j, "gm", ctx);
+}
+
+void GameMain::visitRefs(engine::RefVisitor& v) {
+    v.visit(jiazaiObj);
+    v.visit(jsonConfig);
+    v.visit(JumaoObj);
+    v.visit(JumaoScript);
+    for (auto& p : paizi)
+        v.visit(p);
+    v.visit(UI);
+    v.visit(biaoti);
+    for (auto& w : 关闭窗口)
+        v.visit(w);
+    v.visit(选定猫);
+    for (auto& w : gm)
+        v.visit(w);
+}
+
+nlohmann::ordered_json GameMain::dump() const {
+    nlohmann::ordered_json j;
+    j["当前界面"] = 当前界面;
+    j["chuzhengdemao"] = chuzhengdemao.size();
+    j["zhipaiPoi"] = points(zhipaiPoi);
+    j["awardPoi"] = points(awardPoi);
+    j["jiazaiObj"] = nameOf(jiazaiObj);
+    j["jsonConfig"] = static_cast<bool>(jsonConfig);
+    j["JumaoObj"] = nameOf(JumaoObj);
+    j["JumaoScript"] = static_cast<bool>(JumaoScript);
+    j["curtime"] = curtime;
+    j["pretime"] = pretime;
+    j["CZXinXi"] = {CZXinXi.youshang, CZXinXi.zuo, CZXinXi.you, CZXinXi.zuoxia, CZXinXi.youxia};
+    j["gameSize"] = gameSize;
+    j["DQbeishu"] = DQbeishu;
+    j["getAward"] = getAward;
+    j["maojiao"] = maojiao;
+    j["dayCZSize"] = dayCZSize;
+    j["curCZsize"] = curCZsize;
+    j["chaoCZsize"] = chaoCZsize;
+    j["gameTime"] = gameTime;
+    j["总游戏时间"] = 总游戏时间;
+    j["分数时间"] = 分数时间;
+    j["isOnePlay"] = isOnePlay;
+    j["tishi"] = tishi;
+    j["isLoad"] = isLoad;
+    j["pkSize"] = pkSize;
+    j["白猫自动"] = 白猫自动;
+    j["灰猫自动"] = 灰猫自动;
+    j["蓝猫自动"] = 蓝猫自动;
+    j["红猫自动"] = 红猫自动;
+    j["黄猫自动"] = 黄猫自动;
+    j["下一次白猫行动"] = 下一次白猫行动;
+    j["下一次灰猫行动"] = 下一次灰猫行动;
+    j["下一次蓝猫行动"] = 下一次蓝猫行动;
+    j["下一次红猫行动"] = 下一次红猫行动;
+    j["下一次黄猫行动"] = 下一次黄猫行动;
+    j["自动"] = 自动;
+    j["paizi"] = namesOf(paizi);
+    j["rewardIsReady"] = rewardIsReady;
+    j["主界面指引"] = 主界面指引;
+    j["弹球指引"] = 弹球指引;
+    j["动画完毕"] = 动画完毕;
+    j["六十帧时间"] = 六十帧时间;
+    j["限制广告"] = 限制广告;
+    j["广告次数"] = 广告次数;
+    j["广告填充时间"] = 广告填充时间;
+    j["第一次自动"] = 第一次自动;
+    j["倍数天数"] = 倍数天数;
+    j["上次关闭分钟"] = 上次关闭分钟;
+    j["UI"] = nameOf(UI);
+    j["关卡进度"] = {{"关卡等级", 关卡进度.关卡等级}, {"类型1", 关卡进度.类型1}, {"类型2", 关卡进度.类型2},
+                     {"类型3", 关卡进度.类型3},       {"类型4", 关卡进度.类型4}, {"类型5", 关卡进度.类型5},
+                     {"类型6", 关卡进度.类型6},       {"类型8", 关卡进度.类型8}, {"类型9", 关卡进度.类型9},
+                     {"类型11", 关卡进度.类型11}};
+    j["initC"] = initC;
+    j["切出游戏"] = 切出游戏;
+    j["上一次时间"] = 上一次时间;
+    j["上一秒"] = 上一秒;
+    j["秒"] = 秒;
+    j["biaoti"] = nameOf(biaoti);
+    j["提示锁"] = 提示锁;
+    j["总资源"] = 总资源;
+    j["提示计数"] = 提示计数;
+    j["pre"] = pre;
+    j["总游戏时间判断"] = 总游戏时间判断;
+    j["等级判断"] = 等级判断;
+    j["拟态判断"] = 拟态判断;
+    j["猫数量"] = 猫数量;
+    j["拟态猫判断"] = 拟态猫判断;
+    j["资源数量"] = 资源数量;
+    j["广告数量"] = 广告数量;
+    j["关闭窗口"] = namesOf(关闭窗口);
+    j["选定猫"] = nameOf(选定猫);
+    j["gm"] = namesOf(gm);
+    j["待保存"] = 待保存;
+    return j;
+}
+
+void GameMain::start() {
+    float now = static_cast<float>(scene().time().time);
+    动画完毕 = true;
+    pretime = now;
+    zhipaiPoi = {engine::Vec2{2.4f, 6.63f}, {3.2f, -6.4f}, {-4.03f, -5.53f}, {4.3f, 0.22f}, {-4.02f, 0.2f}};
+    awardPoi = {engine::Vec2{-0.49f, 1.97f}, {0.35f, 2.5f}};
+    // The roster may have applied the save record already; its value wins.
+    if (!isLoad) 限制广告 = 6;
+    initMain();
+    dayCZSize = 10;
+    CZXinXi = {20, 60, 45, 30, 25};
+    initCloseAnima();
+    applyCameraSize();
+}
+
+void GameMain::initMain() {
+    if (!jsonConfig) jsonConfig = node().getComponent<JsonConfig>();
+    if (!JumaoObj) JumaoObj = findNode(scene(), "Main_t/Main/jumao");
+    if (!JumaoScript && JumaoObj) JumaoScript = JumaoObj->getComponent<Main_Jumao>();
+}
+
+float GameMain::cameraSizeFor(int screenHeight, float sceneSize) {
+    return screenHeight >= 1920 ? static_cast<float>(screenHeight - 1920) * 0.0022645f + 5.0f : sceneSize;
+}
+
+void GameMain::applyCameraSize() {
+    auto* screen = scene().service<engine::render::Renderer>();
+    engine::Node* cam = findNode(scene(), "Main Camera");
+    auto* camera = cam ? cam->getComponent<engine::render::Camera>() : nullptr;
+    if (screen && camera)
+        camera->orthographicSize = cameraSizeFor(screen->height(), camera->orthographicSize);
+}
+
+void GameMain::fixedUpdate() {
+    float now = static_cast<float>(scene().time().time);
+    oneSecondTick(now);
+    if (now - pretime > 0.75f) {
+        JianceTimeOver();
+        if (isLoad) {
+            jisuanChushihua();
+            if (JumaoScript) JumaoScript->计算满星拟态猫();
+        }
+    }
+    自动出征();
+    六十帧时间 += 1;
+    if (待保存 && now > pre) saveData();
+}
+
+void GameMain::oneSecondTick(float now) {
+    if (now - 上一秒 <= 1.0f) return;
+    上一秒 = now;
+    if (秒 != 59) {
+        秒 += 1;
+        return;
+    }
+    秒 = 0;
+    分数时间 += 1;
+    if (分数时间 >= 60) {
+        分数时间 = 0;
+        总游戏时间 += 1;
+        if (JumaoScript) {
+            JumaoScript->计算满星拟态猫();
+            JumaoScript->syncBiaoti();
+        }
+    }
+}
+
+void GameMain::onApplicationPause(bool paused) {
+    切出游戏 = paused;
+    if (paused && isLoad) 立即保存();
+}
+
+void GameMain::onApplicationFocus(bool focused) {
+    切出游戏 = !focused;
+    if (!focused && isLoad) 立即保存();
+}
+
+void GameMain::onApplicationQuit() {
+    if (isLoad) 立即保存();
+}
+
+void GameMain::loadDada() {
+    initMain();
+    if (!jsonConfig || !JumaoScript) throw std::runtime_error("loading needs JsonConfig and the roster");
+    Main_Jumao& mj = *JumaoScript;
+    jsonConfig->loadMaoXinxi();
+    jsonConfig->loadnewXinxi();
+    auto* bank = JumaoObj->getComponent<MaoMoudleBase>();
+    if (bank) {
+        bank->initMoudle();
+        bank->food = mj.mZhi.ziyuan;
+        bank->sysnShow();
+    }
+    同步自动();
+    if (isOnePlay == 1) {
+        if (bank)
+            bank->addFood(50);
+        else
+            mj.mZhi.ziyuan += 50;
+        isOnePlay = 0;
+        总游戏时间 = 0;
+        pkSize = 999;
+        上次关闭分钟 = scene().calendar().minuteOfHour();
+        gameSize = 1;
+        mj.确认停止移动();
+        pre = 0;
+        关卡进度 = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        自动 += 999;
+        saveData();
+    }
+    isLoad = true;
+    engine::Node* ui = UI ? UI.get() : findNode(scene(), "Main_t/Main/Canvas/shezhi");
+    callBound(scene(), ui, "mUIScript.刷新界面");
+}
+
+void GameMain::saveData() {
+    float now = static_cast<float>(scene().time().time);
+    if (now <= pre) {
+        待保存 = true;
+        return;
+    }
+    立即保存();
+}
+
+void GameMain::立即保存() {
+    pre = static_cast<float>(scene().time().time) + kSaveWindow;
+    待保存 = false;
+    initMain();
+    if (!jsonConfig) return;
+    jsonConfig->writeMaoXinxi();
+    jsonConfig->writenewXinxi();
+}
+
+engine::Vec3 GameMain::getCurLevel() const {
+    if (!jsonConfig || !JumaoScript) throw std::runtime_error("the level needs the tables and the roster");
+    const nlohmann::json& ex = jsonConfig->experience;
+    int n = ConfigTables::rowCount(ex);
+    auto e = [&](int k) {
+        auto v = ConfigTables::cellInt(ex, k, "exp");
+        if (!v) throw std::runtime_error("table \"Config/experience\" has no row " + std::to_string(k));
+        return static_cast<float>(*v);
+    };
+    float g = static_cast<float>(JumaoScript->growUp);
+    for (int i = 0; i + 1 < n; ++i) {
+        float lo = i == 0 ? 0.0f : e(i), hi = e(i + 1);
+        if (lo <= g && g < hi) return {static_cast<float>(i), lo, hi};
+    }
+    return {static_cast<float>(n), 0, 0};
+}
+
+void GameMain::setBiSaiInfo(bool isCZ) {
+    if (!jsonConfig) throw std::runtime_error("the match needs the tables");
+    const nlohmann::json& t = jsonConfig->boll_award;
+    int row = ConfigTables::rowOrLast(t, std::min(gameSize, 150));
+    auto w = ConfigTables::cellInt(t, row, "win_size");
+    if (!w)
+        throw std::runtime_error("table \"Config/boll_award\" has no target in row " + std::to_string(row));
+    engine::Node* n = findNode(scene(), "Tanqiu_t/Tanqiu/mao");
+    auto* launcher = n ? n->getComponent<shooterSystemBase>() : nullptr;
+    if (!launcher) {
+        spdlog::warn("no yarn-ball launcher at \"Tanqiu_t/Tanqiu/mao\"");
+        return;
+    }
+    launcher->mbfenshu = isCZ ? *w : static_cast<int>(std::min<int64_t>(2LL * *w, INT_MAX));
+    launcher->gameTime = isCZ ? 180.0f : 60.0f;
+}
+
+int GameMain::getJSbeishu() {
+    if (!jsonConfig) throw std::runtime_error("the settlement needs the tables");
+    const nlohmann::json& t = jsonConfig->boll_award;
+    int wanted = gameSize > 150 ? 150 : (总游戏时间 == 0 ? 1 : 总游戏时间);
+    int row = ConfigTables::rowOrLast(t, wanted);
+    auto s = ConfigTables::cellInt(t, row, "surpass");
+    if (!s)
+        throw std::runtime_error("table \"Config/boll_award\" has no percentage in row " +
+                                 std::to_string(row));
+    DQbeishu = *s;
+    return DQbeishu;
+}
+
+void GameMain::addGameSize() {
+    gameSize += 1;
+    总游戏时间 += 1;
+    jianshaoCZsize();
+    if (JumaoScript) JumaoScript->syncBiaoti();
+    saveData();
+}
+
+void GameMain::jianshaoCZsize() {
+    if (curCZsize + 1 <= 10)
+        curCZsize += 1;
+    else
+        chaoCZsize += 1;
+    if (JumaoScript) JumaoScript->syncStoreShow();
+    saveData();
+}
+
+void GameMain::qingsuan() {
+    if (getAward == 0) return;
+    initMain();
+    if (!JumaoScript) throw std::runtime_error("the award needs the roster");
+    JumaoScript->tishichuangkouxieru(
+        "本次橘猫出征获得了 " + std::to_string(getAward) + " 资源, " + "加油吧" + ", 大橘！", nullptr, 48);
+    if (auto* bank = JumaoObj->getComponent<MaoMoudleBase>()) {
+        bank->addFood(getAward);
+    } else {
+        JumaoScript->mZhi.ziyuan += getAward;
+        saveData();
+    }
+    getAward = 0;
+}
+
+void GameMain::jiazaijiemian(int type, bool isCZ) {
+    if (!jiazaiObj) {
+        spdlog::warn("no loading-screen template");
+        return;
+    }
+    engine::Node& overlay = scene().instantiate(*jiazaiObj);
+    overlay.setActive(true);
+    callBound(scene(), &overlay, "jiazai.setType", type);
+    callBound(scene(), &overlay, "jiazai.initJiazai");
+    callBound(scene(), &overlay, "jiazai.setRukou", isCZ ? 1 : 2);
+}
+
+void GameMain::openMaojiao() {
+    for (int i = 1; i <= std::min(maojiao, 5); ++i)
+        callBound(scene(), node().findChild("maojiao" + std::to_string(i)), "MaoJiao.open");
+}
+
+void GameMain::cloceMaojiao() {
+    for (int i = 1; i <= std::min(maojiao, 5); ++i)
+        callBound(scene(), node().findChild("maojiao" + std::to_string(i)), "MaoJiao.cloce");
+}
+
+void GameMain::setMusicValue(float num) {
+    for (int i = 1; i <= 5; ++i)
+        callBound(scene(), node().findChild("maojiao" + std::to_string(i)), "AudioSource.setVolume", num);
+}
+
+void GameMain::关闭所有窗口() {
+    struct Closer {
+        bool inGm;
+        size_t index;
+        bool onRoster;
+        const char* op; // null: the store, which needs three steps
+    };
+    static const Closer kOrder[] = {
+        {false, 0, true, "Main_Jumao.tishichuangkouguanbi"},
+        {false, 1, false, "mUIScript.closeGuanyuwomen"},
+        {false, 2, false, "mUIScript.退出升阶"},
+        {false, 3, false, "mUIScript.关闭立绘"},
+        {false, 4, false, "mUIScript.退出抽奖界面"},
+        {true, 3, true, "Main_Jumao.closeJiangli"},
+        {false, 5, true, "Main_Jumao.增益窗口关闭"},
+        {false, 6, false, nullptr},
+        {false, 7, true, "Main_Jumao.奖励窗口关闭"},
+        {false, 8, false, "mUIScript.closeShezhi"},
+    };
+    initMain();
+    engine::Node* ui = UI ? UI.get() : findNode(scene(), "Main_t/Main/Canvas/shezhi");
+    engine::Node* roster = JumaoObj.get();
+    for (const Closer& c : kOrder) {
+        const auto& list = c.inGm ? gm : 关闭窗口;
+        if (c.index >= list.size() || !list[c.index] || !list[c.index]->activeInHierarchy()) continue;
+        if (c.op) {
+            callBound(scene(), c.onRoster ? roster : ui, c.op);
+            continue;
+        }
+        if (engine::Node* button = findNode(scene(), "Main_t/Main/Canvas/store/jumaoshiyong"))
+            for (auto& comp : button->components())
+                comp->onPointerExit({});
+        callBound(scene(), ui, "mUIScript.cloceStore");
+        callBound(scene(), roster, "Main_Jumao.exitBig");
+    }
+}
+
+void GameMain::systemHint(const std::string&) {
+    playEffect(scene(), "feifacaozuo");
+}
+
+void GameMain::initCloseAnima() {
+    engine::Node* canvas = findNode(scene(), "Main_t/Main/Canvas");
+    if (!canvas) return;
+    disableAnimator(canvas->find("LEVEL+1"));
+    for (const char* name : {"jiangli", "tishiban_da", "weikaifang", "guanyuwomen", "tishixinxi"})
+        if (engine::Node* n = canvas->find(name)) {
+            disableAnimator(n);
+            n->setActive(false);
+        }
+}
+
+int GameMain::获取关卡(int 类型) const {
+    switch (类型) {
+    case 2:
+        return 关卡进度.类型2;
+    case 3:
+        return 关卡进度.类型3;
+    case 4:
+        return 关卡进度.类型4;
+    case 5:
+        return 关卡进度.类型5;
+    case 6:
+        return 关卡进度.类型6;
+    case 8:
+        return 关卡进度.类型8;
+    case 9:
+        return 关卡进度.类型9;
+    case 11:
+        return 关卡进度.类型11;
+    default:
+        return 关卡进度.类型1;
+    }
+}
+
+探索点 GameMain::获取探索信息() const {
+    if (!jsonConfig) throw std::runtime_error("the exploration level needs the tables");
+    int t = jsonConfig->关卡类型(关卡进度.关卡等级);
+    return {t, 获取关卡(t)};
+}
+
+void GameMain::jisuanChushihua() {
+    if (!JumaoScript) return;
+    Main_Jumao& mj = *JumaoScript;
+    DayRollover d;
+    d.gameTime = gameTime;
+    d.第一次自动 = 第一次自动;
+    d.curCZsize = curCZsize;
+    d.chaoCZsize = chaoCZsize;
+    d.pkSize = pkSize;
+    d.限制广告 = 限制广告;
+    d.isOnePlay = isOnePlay;
+    d.总游戏时间 = 总游戏时间;
+    d.倍数天数 = 倍数天数;
+    d.每日抽奖次数 = mj.每日抽奖次数;
+    d.每日赠送 = mj.每日赠送;
+    d.倍数 = mj.倍数;
+    auto result = d.apply(scene().calendar().days());
+    if (result == DayRollover::Result::SameDay) return;
+    gameTime = d.gameTime;
+    第一次自动 = d.第一次自动;
+    curCZsize = d.curCZsize;
+    chaoCZsize = d.chaoCZsize;
+    pkSize = d.pkSize;
+    限制广告 = d.限制广告;
+    总游戏时间 = d.总游戏时间;
+    倍数天数 = d.倍数天数;
+    mj.每日抽奖次数 = d.每日抽奖次数;
+    mj.每日赠送 = d.每日赠送;
+    mj.倍数 = d.倍数;
+    if (result == DayRollover::Result::NewDay) mj.syncBiaoti();
+    saveData();
+}
+
+void GameMain::JianceTimeOver() {
+    pretime = static_cast<float>(scene().time().time);
+}
+
+void GameMain::自动出征() {}
+
+void GameMain::同步自动() {
+    for (int k = 1; k <= kKinds; ++k)
+        if (自动标志(k) && paizi[k - 1]) paizi[k - 1]->setActive(true);
+}
+
+bool& GameMain::自动标志(int kind) {
+    switch (kind) {
+    case 1:
+        return 白猫自动;
+    case 2:
+        return 灰猫自动;
+    case 3:
+        return 蓝猫自动;
+    case 4:
+        return 红猫自动;
+    case 5:
+        return 黄猫自动;
+    default:
+        throw std::out_of_range("no cat kind " + std::to_string(kind));
+    }
+}
+
+} // namespace tovrel

@@ -1,0 +1,343 @@
+#include "core/JsonConfig.h"
+
+#include "core/GameMain.h"
+#include "core/Main_Jumao.h"
+#include "core/MaoMoveBase.h"
+#include "core/SceneLinks.h"
+#include "core/shooterSystemBase.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/ConfigContext.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+#include "engine/io/Resources.h"
+
+#include <cstdio>
+#include <spdlog/spdlog.h>
+#include <stdexcept>
+
+namespace tovrel {
+namespace {
+
+constexpr const char* kMainRecord = "MaoXinxi";
+constexpr const char* kTaskFile = "newComponent";
+
+std::string stampOf(const engine::DateTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return buf;
+}
+
+} // namespace
+
+void JsonConfig::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
+    taskS = ctx.component<Task::taskSystemBase>(j, "taskS");
+}
+
+void JsonConfig::visitRefs(engine::RefVisitor& v) {
+    v.visit(taskS);
+}
+
+nlohmann::ordered_json JsonConfig::dump() const {
+    nlohmann::ordered_json j;
+    j["isInit"] = isInit;
+    j["加载错误"] = 加载错误;
+    j["存档已读取"] = 存档已读取;
+    nlohmann::ordered_json rows;
+    const nlohmann::json* docs[] = {&boll_award, &consume,  &jumao,    &experience, &level,
+                                    &task,       &关卡奖励, &弹球奖励, &关卡配置};
+    for (size_t i = 0; i < paths().size(); ++i)
+        rows[paths()[i]] = docs[i]->size();
+    j["rows"] = std::move(rows);
+    nlohmann::ordered_json tasks = nlohmann::ordered_json::object();
+    const auto& list = taskS ? taskS->taskList : ownTasks_;
+    for (const auto& [k, t] : list)
+        tasks[std::to_string(k)] = t.任务状态;
+    j["任务状态"] = std::move(tasks);
+    return j;
+}
+
+void JsonConfig::start() {
+    try {
+        initJson();
+    } catch (const std::exception&) {
+        // Kept in 加载错误; the roster's start-up meets the same failure and stops there.
+    }
+}
+
+void JsonConfig::initJson() {
+    if (isInit) return;
+    std::optional<std::string> err;
+    if (auto* res = scene().service<engine::Resources>())
+        err = loadAll([res](const std::string& p) { return res->text(p); });
+    else
+        err = "no game resources to load the tables from";
+    if (!err) {
+        isInit = true;
+        加载错误.clear();
+        return;
+    }
+    if (*err != 加载错误) spdlog::critical("cannot start: {}", *err);
+    加载错误 = *err;
+    // Nothing can be played without the tables.
+    if (auto* app = scene().service<engine::Application>()) app->requestQuit();
+    throw std::runtime_error(*err);
+}
+
+GameMain* JsonConfig::mainController() const {
+    return node().getComponent<GameMain>();
+}
+
+Main_Jumao* JsonConfig::roster() const {
+    if (GameMain* gm = mainController(); gm && gm->JumaoScript) return gm->JumaoScript.get();
+    engine::Node* n = findNode(scene(), "Main_t/Main/jumao");
+    return n ? n->getComponent<Main_Jumao>() : nullptr;
+}
+
+std::map<int, Task::taskInfo>& JsonConfig::taskList() {
+    return taskS ? taskS->taskList : ownTasks_;
+}
+
+bool JsonConfig::WriteFile(const std::string& fileName, const std::string& txt) {
+    auto* folder = scene().service<engine::DataFolder>();
+    std::string err = "no data folder";
+    if (folder && SaveFile::write(*folder, fileName, txt, &err)) return true;
+    spdlog::error("save file \"{}\" not written: {}", fileName, err);
+    return false;
+}
+
+std::string JsonConfig::ReadFile(const std::string& fileName) {
+    auto* folder = scene().service<engine::DataFolder>();
+    if (!folder) return {};
+    SaveFile::Read r = SaveFile::read(*folder, fileName);
+    return r.state == SaveFile::State::Missing || r.state == SaveFile::State::Unreadable ? std::string()
+                                                                                         : r.doc.dump();
+}
+
+void JsonConfig::DeleteFile(const std::string& fileName) {
+    auto* folder = scene().service<engine::DataFolder>();
+    if (folder && folder->exists(fileName) && !folder->remove(fileName))
+        spdlog::error("save file \"{}\" not deleted", fileName);
+}
+
+bool JsonConfig::readKept(const std::string& name, SaveFile::Read& out) {
+    auto* folder = scene().service<engine::DataFolder>();
+    if (!folder) {
+        spdlog::error("no data folder: \"{}\" is neither read nor written in this run", name);
+        return false;
+    }
+    out = SaveFile::read(*folder, name);
+    if (out.state == SaveFile::State::Missing || out.state == SaveFile::State::Fine) return true;
+    auto aside = SaveFile::keepAside(*folder, name, out, stampOf(scene().calendar().now()));
+    if (!aside) {
+        spdlog::error("save file \"{}\" is {} and cannot be kept aside; it is not written in this run", name,
+                      out.error);
+        return false;
+    }
+    spdlog::error("save file \"{}\" is {}; a copy is kept as {}", name, out.error, aside->string());
+    return true;
+}
+
+SaveRecord JsonConfig::gather(const GameMain& gm, Main_Jumao& mj) const {
+    SaveRecord r;
+    r.growUp = mj.growUp;
+    r.拟态 = mj.拟态;
+    r.ziyuan = mj.mZhi.ziyuan;
+    r.isOnePlay = gm.isOnePlay;
+    r.gameTime = gm.gameTime;
+    r.gameSize = gm.gameSize;
+    r.总游戏时间 = gm.总游戏时间;
+    r.分数时间 = gm.分数时间;
+    r.限制广告 = gm.限制广告;
+    r.curCZsize = gm.curCZsize;
+    r.chaoCZsize = gm.chaoCZsize;
+    r.pkSize = gm.pkSize;
+    r.猫数量 = gm.猫数量;
+    r.资源数量 = gm.资源数量;
+    r.等级判断 = gm.等级判断;
+    r.总游戏时间判断 = gm.总游戏时间判断;
+    r.拟态判断 = gm.拟态判断;
+    r.拟态猫判断 = gm.拟态猫判断;
+    r.广告次数 = gm.广告次数;
+    r.广告数量 = gm.广告数量;
+    r.停止移动 = mj.停止移动;
+    r.tishi0 = gm.tishi[0];
+    r.tishi1 = gm.tishi[1];
+    r.自动 = gm.自动;
+    r.主界面指引 = gm.主界面指引;
+    r.弹球指引 = gm.弹球指引;
+    r.每日赠送 = mj.每日赠送;
+    r.第一次自动 = gm.第一次自动;
+    r.每日抽奖次数 = mj.每日抽奖次数;
+    r.每日抽奖第一次 = mj.每日抽奖第一次;
+    r.自动出征 = {gm.白猫自动, gm.灰猫自动, gm.蓝猫自动, gm.红猫自动, gm.黄猫自动};
+    r.上次关闭分钟 = gm.上次关闭分钟;
+    r.倍数 = mj.倍数;
+    r.倍数天数 = gm.倍数天数;
+    r.关卡进度 = gm.关卡进度;
+    r.outline = mj.上次下线时间;
+    for (int k = 1; k <= kKinds; ++k) {
+        engine::Vec3 c = mj.counts(k);
+        int away = static_cast<int>(mj.getChuzhengMao(k));
+        r.counts[k - 1] = {static_cast<int>(c.x), static_cast<int>(c.y), away};
+        // Catgirls first: the loader turns the first cats of a kind into its catgirls, so each pair
+        // comes back to the cat it belongs to.
+        for (bool catgirls : {true, false})
+            for (const MaoXinXi& item : mj.list(k)) {
+                auto* cat = item.obj ? item.obj->getComponent<MaoMoveBase>() : nullptr;
+                if (cat && (cat->拟态 != 0) == catgirls) r.exp[k - 1].push_back({cat->星级, cat->经验});
+            }
+        // Pairs no cat has taken yet stay on disk rather than being lost.
+        const auto& waiting = mj.pending(k);
+        r.exp[k - 1].insert(r.exp[k - 1].end(), waiting.begin(), waiting.end());
+    }
+    return r;
+}
+
+void JsonConfig::scatter(const SaveRecord& r, GameMain& gm, Main_Jumao& mj) {
+    mj.growUp = r.growUp;
+    mj.拟态 = r.拟态;
+    mj.mZhi.ziyuan = r.ziyuan;
+    gm.isOnePlay = r.isOnePlay;
+    gm.gameTime = r.gameTime;
+    gm.gameSize = r.gameSize;
+    gm.总游戏时间 = r.总游戏时间;
+    gm.分数时间 = r.分数时间;
+    gm.限制广告 = r.限制广告;
+    gm.curCZsize = r.curCZsize;
+    gm.chaoCZsize = r.chaoCZsize;
+    gm.pkSize = r.pkSize;
+    gm.猫数量 = r.猫数量;
+    gm.资源数量 = r.资源数量;
+    gm.等级判断 = r.等级判断;
+    gm.总游戏时间判断 = r.总游戏时间判断;
+    gm.拟态判断 = r.拟态判断;
+    gm.拟态猫判断 = r.拟态猫判断;
+    gm.广告次数 = r.广告次数;
+    gm.广告数量 = r.广告数量;
+    mj.停止移动 = r.停止移动;
+    gm.tishi = {r.tishi0, r.tishi1};
+    gm.自动 = r.自动;
+    gm.主界面指引 = r.主界面指引;
+    gm.弹球指引 = r.弹球指引;
+    mj.每日赠送 = r.每日赠送;
+    gm.第一次自动 = r.第一次自动;
+    mj.每日抽奖次数 = r.每日抽奖次数;
+    mj.每日抽奖第一次 = r.每日抽奖第一次;
+    for (int k = 1; k <= kKinds; ++k)
+        gm.自动标志(k) = r.自动出征[k - 1];
+    gm.上次关闭分钟 = r.上次关闭分钟;
+    mj.倍数 = r.倍数;
+    gm.倍数天数 = r.倍数天数;
+    gm.关卡进度 = r.关卡进度;
+    mj.上次下线时间 = r.outline;
+    for (int k = 1; k <= kKinds; ++k) {
+        const auto& c = r.counts[k - 1];
+        mj.counts(k) =
+            engine::Vec3(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z));
+        auto& waiting = mj.pending(k);
+        waiting.insert(waiting.end(), r.exp[k - 1].begin(), r.exp[k - 1].end());
+    }
+}
+
+void JsonConfig::writeMaoXinxi() {
+    GameMain* gm = mainController();
+    Main_Jumao* mj = roster();
+    if (!存档已读取 || !gm || !mj) {
+        spdlog::warn("\"{}\" not written: the save record was not read in this run", kMainRecord);
+        return;
+    }
+    mj->上次下线时间 = static_cast<int>(scene().calendar().minutes());
+    WriteFile(kMainRecord, engine::json::writeCompact(gather(*gm, *mj).toJson()));
+}
+
+void JsonConfig::writenewXinxi() {
+    if (!任务已读取_) {
+        spdlog::warn("\"{}\" not written: the task states were not read in this run", kTaskFile);
+        return;
+    }
+    auto& tasks = taskList();
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (int k = 1; k <= static_cast<int>(tasks.size()); ++k)
+        if (auto it = tasks.find(k); it != tasks.end())
+            j[std::to_string(k)] = {{"info", it->second.任务状态}};
+    WriteFile(kTaskFile, engine::json::writeCompact(j));
+}
+
+void JsonConfig::initMaoXinxi() {
+    Main_Jumao* mj = roster();
+    if (!mj) return;
+    mj->growUp = 0;
+    mj->mZhi.ziyuan = 0;
+    for (int k = 1; k <= kKinds; ++k) {
+        mj->counts(k).y = 0;
+        mj->counts(k).z = 0;
+    }
+}
+
+void JsonConfig::loadMaoXinxi() {
+    GameMain* gm = mainController();
+    Main_Jumao* mj = roster();
+    if (!gm || !mj) throw std::runtime_error("the save record needs GameMain on \"bg_map\" and the roster");
+    SaveFile::Read found;
+    存档已读取 = readKept(kMainRecord, found);
+    SaveRecord r = gather(*gm, *mj);
+    r.exp = {};
+    auto rep = r.read(found.doc);
+    if (!rep.present) {
+        initMaoXinxi();
+        return;
+    }
+    if (!rep.rejected.empty()) {
+        std::string list;
+        for (const auto& m : rep.rejected)
+            list += (list.empty() ? "" : ", ") + m;
+        spdlog::warn("save record: members left at their defaults: {}", list);
+        // Read but unusable: keep the file as found before the next save replaces it.
+        if (found.state == SaveFile::State::Fine) {
+            found.state = SaveFile::State::Damaged;
+            found.error = "partly unusable";
+            auto* folder = scene().service<engine::DataFolder>();
+            if (!folder ||
+                !SaveFile::keepAside(*folder, kMainRecord, found, stampOf(scene().calendar().now())))
+                存档已读取 = false;
+        }
+    }
+    scatter(r, *gm, *mj);
+    if (r.xiaoguo)
+        if (engine::Node* n = findNode(scene(), "Tanqiu_t/Tanqiu/mao"))
+            if (auto* shooter = n->getComponent<shooterSystemBase>()) shooter->效果 = *r.xiaoguo == 1;
+}
+
+void JsonConfig::初始化新功能() {
+    initJson();
+    auto& tasks = taskList();
+    for (int k = 1; k <= rowCount(task); ++k) {
+        Task::taskInfo t;
+        t.任务状态 = 1;
+        tasks[k] = t;
+    }
+}
+
+void JsonConfig::loadnewXinxi() {
+    初始化新功能();
+    SaveFile::Read found;
+    任务已读取_ = readKept(kTaskFile, found);
+    auto& tasks = taskList();
+    if (found.doc.contains("1")) {
+        for (int k = 1; k <= static_cast<int>(found.doc.size()); ++k) {
+            auto it = found.doc.find(std::to_string(k));
+            if (it == found.doc.end()) break;
+            auto state = it->is_object() ? engine::json::getInt(*it, "info") : std::nullopt;
+            auto t = tasks.find(k);
+            if (state && *state >= 1 && *state <= 3 && t != tasks.end())
+                t->second.任务状态 = static_cast<int16_t>(*state);
+        }
+    } else {
+        writenewXinxi();
+    }
+    if (taskS) taskS->loadInfo();
+}
+
+} // namespace tovrel

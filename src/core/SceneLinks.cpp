@@ -1,0 +1,31 @@
+#include "core/SceneLinks.h"
+
+#include "engine/core/Bindings.h"
+
+#include <spdlog/spdlog.h>
+
+namespace tovrel {
+
+engine::Node* findNode(engine::Scene& scene, std::string_view path) {
+    if (engine::Node* n = scene.findPath(path)) return n;
+    size_t slash = path.find('/');
+    engine::Node* first = scene.find(path.substr(0, slash));
+    if (!first || slash == std::string_view::npos) return first;
+    return first->find(path.substr(slash + 1));
+}
+
+bool callBound(engine::Scene& scene, engine::Node* target, const std::string& op, const nlohmann::json& arg) {
+    auto* b = scene.service<engine::Bindings>();
+    if (!b || !target) return false;
+    if (!b->has(op)) {
+        spdlog::debug("{} is not available yet", op);
+        return false;
+    }
+    return b->invoke({engine::NodeRef(target), op, arg});
+}
+
+void playEffect(engine::Scene& scene, const std::string& member) {
+    callBound(scene, findNode(scene, "Main Camera"), "SoundManager.PlayEffect", member);
+}
+
+} // namespace tovrel

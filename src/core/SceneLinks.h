@@ -1,0 +1,23 @@
+// How the economy reaches the rest of the scene: nodes by the paths the game names them with,
+// and calls into the layers above it (panels, bank display, sounds) by the operation names
+// scene data uses, where an operation that no module has registered is skipped.
+#pragma once
+
+#include "engine/core/Scene.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace tovrel {
+
+// "Main_t/Main/jumao" from the top of the scene, or below the first active node named like its
+// first part, wherever that sits ("Main_t" lives under "Main Camera").
+engine::Node* findNode(engine::Scene& scene, std::string_view path);
+// False when the target or the operation is missing or the operation failed.
+bool callBound(engine::Scene& scene, engine::Node* target, const std::string& op,
+               const nlohmann::json& arg = nullptr);
+// A one-shot effect by its sound name, through the sound service on "Main Camera".
+void playEffect(engine::Scene& scene, const std::string& member);
+
+} // namespace tovrel

@@ -1,0 +1,29 @@
+// The task list as the save record sees it: one state per task number. The task panel's
+// controller (screens layer) derives from this and fills in the texts.
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace Task {
+
+struct taskInfo {
+    int32_t id = 0;
+    std::string 任务名;
+    std::string 任务描述;
+    int32_t 奖励 = 0;
+    // 1 to go, 2 ready to complete, 3 completed.
+    int16_t 任务状态 = 0;
+};
+
+class taskSystemBase : public engine::Component {
+public:
+    std::map<int, taskInfo> taskList;
+    // Rebuilds every task's texts and award from the task table, keeping the states.
+    virtual void loadInfo() = 0;
+};
+
+} // namespace Task
