@@ -1,0 +1,127 @@
+#include "engine/nav/NavAgent.h"
+
+#include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+#include "engine/nav/NavWorld.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+#include <limits>
+
+namespace engine::nav {
+
+NavAgent::~NavAgent() {
+    if (live_.world) live_.world->remove(*this);
+}
+
+void NavAgent::configure(const nlohmann::json& j, ConfigContext&) {
+    speed_ = json::readFloat(j, "speed", speed_);
+    angularSpeed_ = json::readFloat(j, "angularSpeed", angularSpeed_);
+    acceleration_ = json::readFloat(j, "acceleration", acceleration_);
+    stoppingDistance_ = json::readFloat(j, "stoppingDistance", stoppingDistance_);
+    radius_ = json::readFloat(j, "radius", radius_);
+    updateRotation_ = json::readBool(j, "updateRotation", updateRotation_);
+    paramsChanged();
+}
+
+void NavAgent::attachWorld() {
+    if (live_.world) return;
+    if (auto* w = scene().service<NavWorld>()) w->add(*this);
+}
+
+void NavAgent::onEnable() {
+    attachWorld();
+    live_.requestPending = true;
+}
+
+// Leaves the crowd at once so no other agent steers around it.
+void NavAgent::onDisable() {
+    if (live_.world) live_.world->leaveCrowd(*this);
+}
+
+void NavAgent::paramsChanged() {
+    live_.paramsDirty = true;
+}
+
+void NavAgent::setDestination(Vec2 p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    if (destination_ && std::abs(destination_->x - p.x) < 1e-4f && std::abs(destination_->y - p.y) < 1e-4f)
+        return;
+    destination_ = p;
+    live_.arrived = false;
+    live_.requestPending = true;
+}
+
+void NavAgent::resetPath() {
+    destination_.reset();
+    live_.arrived = false;
+    live_.requestPending = true;
+}
+
+void NavAgent::setStopped(bool stopped) {
+    if (stopped_ == stopped) return;
+    stopped_ = stopped;
+    live_.requestPending = true;
+}
+
+void NavAgent::warp(Vec2 p) {
+    node().setWorldPosition({p, node().worldPosition().z});
+}
+
+void NavAgent::setSpeed(float s) {
+    speed_ = s;
+    paramsChanged();
+}
+
+void NavAgent::setAcceleration(float a) {
+    acceleration_ = a;
+    paramsChanged();
+}
+
+void NavAgent::setRadius(float r) {
+    radius_ = r;
+    paramsChanged();
+}
+
+namespace {
+const dtCrowdAgent* crowdAgent(NavWorld* w, int index) {
+    if (!w || index < 0 || !w->crowd()) return nullptr;
+    const dtCrowdAgent* ag = w->crowd()->getAgent(index);
+    return ag && ag->active ? ag : nullptr;
+}
+} // namespace
+
+Vec2 NavAgent::velocity() const {
+    const dtCrowdAgent* ag = crowdAgent(live_.world, live_.index);
+    return ag ? fromDetour(ag->vel) : Vec2{};
+}
+
+float NavAgent::remainingDistance() const {
+    if (!destination_ || live_.arrived) return 0;
+    const dtCrowdAgent* ag = crowdAgent(live_.world, live_.index);
+    if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return std::numeric_limits<float>::infinity();
+    float d = 0;
+    const float* prev = ag->npos;
+    for (int i = 0; i < ag->ncorners; ++i) {
+        d += dtVdist2D(prev, &ag->cornerVerts[i * 3]);
+        prev = &ag->cornerVerts[i * 3];
+    }
+    // Corners stop short of the end on long paths; the rest is at least the straight line.
+    if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        d += dtVdist2D(prev, ag->targetPos);
+    return d;
+}
+
+bool NavAgent::onMesh() const {
+    const dtCrowdAgent* ag = crowdAgent(live_.world, live_.index);
+    return ag && ag->state == DT_CROWDAGENT_STATE_WALKING;
+}
+
+std::optional<Vec2> NavAgent::steeringTarget() const {
+    const dtCrowdAgent* ag = crowdAgent(live_.world, live_.index);
+    if (ag && ag->targetState == DT_CROWDAGENT_TARGET_VALID) return fromDetour(ag->targetPos);
+    return live_.target;
+}
+
+} // namespace engine::nav

@@ -1,0 +1,210 @@
+// Agents on a square map with a square hole in the middle: walking around it, arriving once,
+// stopping short, heading for the nearest reachable point, and following the finger.
+#include "engine/core/Bindings.h"
+#include "engine/core/EngineSetup.h"
+#include "engine/core/Scene.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/nav/Module.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMap2D.h"
+#include "engine/nav/NavPatrol.h"
+#include "engine/nav/NavWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+using namespace engine::nav;
+
+struct Arrivals : ComponentOf<Arrivals>, ArrivalListener {
+    static constexpr const char* kTypeName = "Arrivals";
+    int count = 0;
+    std::function<void(NavAgent&)> then;
+    void onDestinationReached(NavAgent& a) override {
+        ++count;
+        if (then) then(a);
+    }
+};
+
+bool inHole(Vec2 p) {
+    return std::abs(p.x) < 1 && std::abs(p.y) < 1;
+}
+
+class NavTest : public ::testing::Test {
+protected:
+    Scene scene;
+    NavWorld world{scene};
+    Node* agentNode = nullptr;
+    NavAgent* agent = nullptr;
+    Arrivals* arrivals = nullptr;
+    bool crossedHole = false;
+
+    void SetUp() override {
+        Node& map = scene.createNode("map");
+        NavMapShape shape;
+        shape.outline = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+        shape.holes = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+        map.addComponent<NavMap2D>().setShape(shape);
+        agentNode = &scene.createNode("cat");
+        agentNode->setLocalPosition({-4, 0, 2});
+        agent = &agentNode->addComponent<NavAgent>();
+        agent->setSpeed(2);
+        arrivals = &agentNode->addComponent<Arrivals>();
+    }
+    // Steps while sending dest every step, as game code does; stops early once arrived.
+    int walk(Vec2 dest, int maxSteps = 900, bool untilArrived = true) {
+        int before = arrivals->count;
+        for (int i = 0; i < maxSteps; ++i) {
+            agent->setDestination(dest);
+            world.fixedStep(scene);
+            scene.runFixedUpdate();
+            if (inHole(pos())) crossedHole = true;
+            if (untilArrived && arrivals->count > before) return i + 1;
+        }
+        return maxSteps;
+    }
+    Vec2 pos() const { return agentNode->worldPosition().xy(); }
+};
+
+TEST_F(NavTest, WalksAroundTheHoleAndArrivesOnce) {
+    float farthestOff = 0;
+    int steps = 0;
+    for (; steps < 900 && arrivals->count == 0; ++steps) {
+        walk({4, 0}, 1, false);
+        farthestOff = std::max(farthestOff, std::abs(pos().y));
+    }
+    ASSERT_EQ(arrivals->count, 1) << "at " << pos().x << ", " << pos().y;
+    EXPECT_NEAR(pos().x, 4, 0.05f);
+    EXPECT_NEAR(pos().y, 0, 0.05f);
+    EXPECT_FALSE(crossedHole);
+    EXPECT_GT(farthestOff, 1.0f) << "the way round the hole";
+    EXPECT_LT(steps, 8.5 * 60 / 2 * 1.5) << "about 8.5 units at 2 units a second";
+    EXPECT_FLOAT_EQ(agentNode->worldPosition().z, 2) << "depth is the node's own";
+    EXPECT_TRUE(agent->arrived());
+    EXPECT_FLOAT_EQ(agent->remainingDistance(), 0);
+
+    walk({4, 0}, 120, false); // the same destination again and again
+    EXPECT_EQ(arrivals->count, 1);
+    walk({-4, 3});
+    EXPECT_EQ(arrivals->count, 2);
+    EXPECT_FALSE(crossedHole);
+}
+
+TEST_F(NavTest, DestinationInAHoleOrOffTheMapGoesToTheNearestWalkablePoint) {
+    walk({0.5f, 0.2f});
+    ASSERT_EQ(arrivals->count, 1);
+    float keepOff = world.mesh()->agentRadius();
+    EXPECT_NEAR(pos().x, 1 + keepOff, 0.06f);
+    EXPECT_NEAR(pos().y, 0.2f, 0.06f);
+
+    walk({-9, 9}); // a corner: the agent's own radius keeps it a little further off
+    ASSERT_EQ(arrivals->count, 2);
+    EXPECT_NEAR(pos().x, -5 + keepOff, agent->radius());
+    EXPECT_NEAR(pos().y, 5 - keepOff, agent->radius());
+}
+
+TEST_F(NavTest, StopsWithinTheStoppingDistance) {
+    agent->setStoppingDistance(1.0f);
+    walk({-4, 4});
+    ASSERT_EQ(arrivals->count, 1);
+    walk({-4, 4}, 60, false);
+    float left = (Vec2(-4, 4) - pos()).length();
+    EXPECT_LE(left, 1.0f);
+    EXPECT_GT(left, 0.7f) << "it stopped, not walked on to the point";
+    EXPECT_EQ(arrivals->count, 1);
+}
+
+TEST_F(NavTest, FollowsTheNodeWhenCodeMovesIt) {
+    walk({4, 0}, 30, false);
+    agentNode->setWorldPosition({-4, -4, 2}); // dragged by the finger
+    walk({4, 0}, 1, false);
+    EXPECT_LT((pos() - Vec2(-4, -4)).length(), 0.1f) << "carries on from where it was put";
+    walk({4, 0});
+    ASSERT_EQ(arrivals->count, 1);
+
+    agentNode->setWorldPosition({4.005f, 0.005f, 2}); // nudged, still there
+    walk({4, 0}, 30, false);
+    EXPECT_EQ(arrivals->count, 1);
+    agentNode->setWorldPosition({3, -4, 2}); // carried away: it walks back and arrives again
+    walk({4, 0});
+    EXPECT_EQ(arrivals->count, 2);
+    EXPECT_NEAR(pos().x, 4, 0.05f);
+}
+
+TEST_F(NavTest, TurnsTowardsItsWayAtItsAngularSpeed) {
+    agent->setUpdateRotation(true);
+    agent->setAngularSpeed(90);
+    float last = agentNode->worldRotationDeg();
+    for (int i = 0; i < 120; ++i) {
+        walk({-4, 4}, 1, false);
+        float now = agentNode->worldRotationDeg();
+        ASSERT_LE(std::abs(now - last), 90.0f / 60 + 1e-3f) << "step " << i;
+        last = now;
+    }
+    EXPECT_NEAR(last, 90, 1) << "facing +y after two seconds";
+}
+
+TEST_F(NavTest, ListenerMayDestroyTheAgentOrSendItOn) {
+    Node& other = scene.createNode("other");
+    other.setLocalPosition({-4, -3, 0});
+    auto& second = other.addComponent<NavAgent>();
+    second.setSpeed(2);
+    second.setDestination({-4, -2});
+    auto& heard = other.addComponent<Arrivals>();
+    heard.then = [](NavAgent& a) { a.scene().destroy(a.node()); };
+    arrivals->then = [](NavAgent& a) { a.setDestination({-4, 4}); };
+    for (int i = 0; i < 600; ++i) {
+        world.fixedStep(scene);
+        scene.runFixedUpdate();
+        scene.flushDestroyed();
+        if (i == 0) agent->setDestination({-3, 0});
+    }
+    EXPECT_EQ(scene.find("other"), nullptr);
+    EXPECT_EQ(arrivals->count, 2);
+    EXPECT_NEAR(pos().y, 4, 0.05f);
+}
+
+TEST_F(NavTest, BrokenMapsAreReportedAndAgentsStand) {
+    scene.find("map")->getComponent<NavMap2D>()->setShape({{{0, 0}, {1, 1}}, {}, 0.05f, 0.1f});
+    walk({4, 0}, 60, false);
+    EXPECT_EQ(world.mesh(), nullptr);
+    EXPECT_EQ(pos(), Vec2(-4, 0));
+    EXPECT_EQ(arrivals->count, 0);
+
+    std::string error;
+    EXPECT_FALSE(NavMesh::build({{{0, 0}, {1, 0}, {1, 1}}, {}, 0.0f, 0.1f}, &error));
+    EXPECT_NE(error.find("cell size"), std::string::npos);
+    EXPECT_FALSE(NavMesh::build({{{0, 0}, {0.1f, 0}, {0.1f, 0.1f}}, {}, 0.05f, 0.5f}, &error));
+    EXPECT_NE(error.find("walkable"), std::string::npos);
+}
+
+TEST(NavSceneData, MapAgentAndPatrolFromASceneFile) {
+    Scene scene;
+    ComponentRegistry registry;
+    Bindings bindings;
+    std::vector<std::unique_ptr<System>> systems;
+    std::vector<std::function<void(nlohmann::ordered_json&)>> hooks;
+    EngineSetup setup{scene, registry, bindings, systems, hooks, true};
+    install(setup);
+    auto doc = nlohmann::json::parse(R"({"nodes": [
+        {"name": "map", "components": [{"type": "NavMap2D", "cellSize": 0.1, "agentRadius": 0.2,
+            "outline": [[-3, -3], [3, -3], [3, 3], [-3, 3]], "holes": [[[-1, -1], [1, -1], [1, 1], [-1, 1]], "bad"]}]},
+        {"name": "walker", "position": [-2, -2, 0], "components": [
+            {"type": "NavAgent", "speed": 3, "stoppingDistance": 0.1},
+            {"type": "NavPatrol", "points": [[2, -2], [2, 2], [-2, 2]], "loop": false}]}]})");
+    Resources resources;
+    SceneLoader loader(scene, registry, resources);
+    std::string error;
+    ASSERT_TRUE(loader.loadSceneJson(doc, &error)) << error;
+    auto* patrol = scene.find("walker")->getComponent<NavPatrol>();
+    for (int i = 0; i < 600 && patrol->arrivals < 4; ++i) {
+        systems[0]->fixedStep(scene);
+        scene.runFixedUpdate();
+    }
+    EXPECT_EQ(patrol->arrivals, 4);
+    EXPECT_EQ(patrol->next, 0) << "there and back: 2, 2 → -2, 2 → 2, 2 → 2, -2";
+    ASSERT_NE(scene.service<NavWorld>()->mesh(), nullptr);
+}
+
+} // namespace
