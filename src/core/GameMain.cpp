@@ -182,7 +182,10 @@ void GameMain::initMain() {
 }
 
 float GameMain::cameraSizeFor(int screenHeight, float sceneSize) {
-    return screenHeight >= 1920 ? static_cast<float>(screenHeight - 1920) * 0.0022645f + 5.0f : sceneSize;
+    // Taller screens see more of the map. The rule was tuned for a camera of size 5; scaled by
+    // the scene's own size, a larger map keeps its framing instead of being cut to 5 units.
+    if (screenHeight < 1920) return sceneSize;
+    return sceneSize * (static_cast<float>(screenHeight - 1920) * 0.0022645f + 5.0f) / 5.0f;
 }
 
 void GameMain::applyCameraSize() {

@@ -1,0 +1,106 @@
+// The nine tables: the shipped ones, their checks, and the lookups their readers use.
+#include "CoreFixture.h"
+
+#include "core/ConfigTables.h"
+
+#include "engine/io/Resources.h"
+
+#include <cstdlib>
+#include <map>
+
+using tovrel::ConfigTables;
+
+namespace {
+
+engine::Resources shipped() {
+    return engine::Resources({TOVREL_ASSET_DIR});
+}
+
+ConfigTables::TextSource from(const std::map<std::string, std::string>& replaced) {
+    return [replaced](const std::string& path) -> std::optional<std::string> {
+        if (auto it = replaced.find(path); it != replaced.end()) {
+            if (it->second == "<missing>") return std::nullopt;
+            return it->second;
+        }
+        return shipped().text(path);
+    };
+}
+
+TEST(ConfigTables, ShippedTablesLoadAndMatchTheirGenerator) {
+    ConfigTables t;
+    auto err = t.loadAll(from({}));
+    ASSERT_FALSE(err) << *err;
+    EXPECT_EQ(ConfigTables::rowCount(t.boll_award), 150);
+    EXPECT_EQ(ConfigTables::rowCount(t.consume), 30);
+    EXPECT_EQ(ConfigTables::rowCount(t.jumao), 5000);
+    EXPECT_EQ(ConfigTables::rowCount(t.level), 5);
+    EXPECT_GE(ConfigTables::rowCount(t.experience), 52) << "level 50 must be reached through the rows";
+    EXPECT_GE(ConfigTables::rowCount(t.task), 10);
+    for (int k = 1; k <= ConfigTables::rowCount(t.task); ++k) {
+        EXPECT_FALSE(ConfigTables::cellString(t.task, k, "name")->empty());
+        int award = *ConfigTables::cellInt(t.task, k, "award");
+        EXPECT_TRUE(award >= 10001 && award <= 10003) << "task " << k;
+    }
+    // The reward board draws from five lists, each with a rank-1 fallback.
+    for (int type = 1; type <= 5; ++type) {
+        int rank = 0;
+        for (const auto& e : t.弹球奖励) {
+            if (e["type"] != type) continue;
+            EXPECT_EQ(e["sid"], ++rank) << "type " << type;
+        }
+        EXPECT_GE(rank, 1) << "type " << type;
+    }
+    std::string cmd = std::string(TOVREL_TABLEGEN) + " --check " + TOVREL_ASSET_DIR + "/Config";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "assets/Config differs from what tools/tablegen makes";
+}
+
+TEST(ConfigTables, AMissingOrMalformedTableStopsTheLoadAndIsNamed) {
+    std::string consume = *shipped().text("Config/consume");
+    std::string fraction = consume;
+    fraction.replace(fraction.find("\"baimao\":15"), 11, "\"baimao\":15.5");
+    struct Case {
+        std::string path, text, message;
+    };
+    const Case cases[] = {
+        {"Config/jumao", "<missing>", "table \"Config/jumao\" is missing"},
+        {"Config/level", "{\"1\": {\"exp\": 1},", "table \"Config/level\" is not valid JSON"},
+        {"Config/consume", fraction, "table \"Config/consume\" row \"4\" has no integer \"baimao\""},
+        {"Config/任务",
+         R"({"1":{"name":"a","described":"b","award":1},"3":{"name":"c","described":"d","award":1}})",
+         "table \"Config/任务\" has row key \"3\"; rows must be numbered 1 to 2"},
+        {"Config/experience", R"({"1":{"exp":5}})", "table \"Config/experience\" has 1 rows; rows 1 to 51"},
+        {"Config/关卡配置", R"({"1":{"leveltype":12}})",
+         "table \"Config/关卡配置\" row \"1\" has a rules type"},
+        {"Config/弹球奖励", R"({"1":{}})", "table \"Config/弹球奖励\" must be a non-empty array"},
+    };
+    for (const Case& c : cases) {
+        ConfigTables t;
+        auto err = t.loadAll(from({{c.path, c.text}}));
+        ASSERT_TRUE(err) << c.path;
+        EXPECT_EQ(err->rfind(c.message, 0), 0u) << *err;
+        // The tables before the broken one stay loaded.
+        EXPECT_EQ(ConfigTables::rowCount(t.boll_award), 150) << c.path;
+    }
+}
+
+TEST(ConfigTables, CellLookups) {
+    auto doc = nlohmann::json::parse(R"({"1":{"a":3,"f":2.5,"s":"x"},"2":{"a":4},"3":{"a":5}})");
+    EXPECT_EQ(ConfigTables::cellInt(doc, 1, "a"), 3);
+    EXPECT_EQ(ConfigTables::cellInt(doc, 1, "f"), std::nullopt) << "an int column must hold integers";
+    EXPECT_EQ(ConfigTables::cellInt(doc, 1, "s"), std::nullopt);
+    EXPECT_EQ(ConfigTables::cellString(doc, 1, "s"), "x");
+    EXPECT_EQ(ConfigTables::cellInt(doc, 4, "a"), std::nullopt);
+    EXPECT_EQ(ConfigTables::rowOrLast(doc, 2), 2);
+    EXPECT_EQ(ConfigTables::rowOrLast(doc, 151), 3);
+    EXPECT_EQ(ConfigTables::rowOrLast(doc, 0), 1);
+}
+
+TEST(ConfigTables, ExplorationLevelsPastTheTableRepeatItsOrder) {
+    ConfigTables t;
+    t.关卡配置 = nlohmann::json::parse(R"({"1":{"leveltype":1},"2":{"leveltype":5},"3":{"leveltype":11}})");
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 5}, {3, 11}, {4, 1}, {8, 5}, {0, 1}, {-7, 1}};
+    for (auto [level, type] : cases)
+        EXPECT_EQ(t.关卡类型(level), type) << "level " << level;
+}
+
+} // namespace

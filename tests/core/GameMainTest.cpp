@@ -1,0 +1,405 @@
+// The main scene's spine played headless: a new game, days passing, saving and its mends,
+// damaged saves and tables, the clock, the mini-game bridge and the window closer.
+#include "CoreFixture.h"
+
+#include "core/MaoMoveBase.h"
+#include "core/shooterSystemBase.h"
+
+#include "engine/render/Camera.h"
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+using coretest::Game;
+using coretest::saved;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMay1 = "2024-05-01T10:00:00";
+constexpr const char* kMay4 = "2024-05-04T10:00:00";
+
+struct TestCat : engine::ComponentOf<TestCat, tovrel::MaoMoveBase> {
+    static constexpr const char* kTypeName = "TestCat";
+};
+struct TestLauncher : engine::ComponentOf<TestLauncher, tovrel::shooterSystemBase> {
+    static constexpr const char* kTypeName = "TestLauncher";
+};
+struct ExitProbe : engine::ComponentOf<ExitProbe> {
+    static constexpr const char* kTypeName = "ExitProbe";
+    int exits = 0;
+    void onPointerExit(const engine::PointerEvent&) override { ++exits; }
+};
+
+// A good record of a game in progress, for the load tests.
+nlohmann::ordered_json goingRecord() {
+    tovrel::SaveRecord r;
+    r.growUp = 40;
+    r.ziyuan = 123456;
+    r.isOnePlay = 0;
+    r.gameTime = 739007; // 2024-05-01
+    r.gameSize = 17;
+    r.总游戏时间 = 12;
+    r.counts[0] = {0, 2, 0};
+    r.关卡进度 = {3, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+    r.outline = 1064169000;
+    return r.toJson();
+}
+
+TEST(GameMain, FreshFolderStartsANewGameAndWritesBothFiles) {
+    auto dir = coretest::freshFolder("d");
+    Game g(dir, kMay1);
+    g.seconds(1);
+    auto rec = saved(dir, "MaoXinxi");
+    ASSERT_TRUE(rec.is_object());
+    EXPECT_EQ(rec["ziyuan"], "50");
+    EXPECT_EQ(rec["isOnePlay"], 0);
+    EXPECT_EQ(rec["pksize"], 999);
+    EXPECT_EQ(rec["tingzhi"], 1) << "every new game has the stop-moving feature";
+    EXPECT_EQ(rec["zidong"], 999);
+    for (auto& [k, v] : rec["guanqiajindu"].items())
+        EXPECT_EQ(v, 1) << k;
+    auto tasks = saved(dir, "newComponent");
+    EXPECT_EQ(tasks.size(), static_cast<size_t>(tovrel::ConfigTables::rowCount(g.config().task)));
+    EXPECT_EQ(tasks["1"]["info"], 1);
+
+    EXPECT_EQ(g.roster().mZhi.ziyuan, 50);
+    EXPECT_EQ(g.roster().标题文本, "第0天");
+    // The first day check only takes the day; it resets nothing.
+    EXPECT_EQ(g.gm().gameTime, g.scene().calendar().days());
+    EXPECT_EQ(g.gm().pkSize, 999);
+    EXPECT_EQ(g.gm().总游戏时间, 0);
+    EXPECT_FALSE(tovrel::startupError(g.scene()));
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, ThreeDaysAwayCountOneRollover) {
+    auto dir = coretest::freshFolder("d");
+    {
+        Game g(dir, kMay1);
+        g.seconds(2);
+        g.quit();
+    }
+    Game g(dir, kMay4);
+    g.seconds(2);
+    EXPECT_EQ(g.gm().总游戏时间, 10);
+    EXPECT_EQ(g.gm().pkSize, 20);
+    EXPECT_EQ(g.gm().限制广告, 15);
+    EXPECT_EQ(g.roster().每日抽奖次数, 10);
+    EXPECT_EQ(g.roster().每日赠送, 1);
+    EXPECT_EQ(g.roster().标题文本, "第10天");
+    EXPECT_EQ(g.roster().mZhi.ziyuan, 50) << "no second first-run grant";
+    g.seconds(4);
+    EXPECT_EQ(g.gm().总游戏时间, 10);
+    EXPECT_EQ(saved(dir, "MaoXinxi")["allgamesize"], 10);
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, ASaveInsideTheWindowIsWrittenWhenTheWindowEnds) {
+    auto dir = coretest::freshFolder("d");
+    Game g(dir, kMay1);
+    g.seconds(11); // past the start-up writes and their window
+    g.gm().gameSize = 7;
+    g.gm().saveData();
+    EXPECT_EQ(saved(dir, "MaoXinxi")["gamesize"], 7);
+    g.seconds(2);
+    g.gm().gameSize = 8;
+    g.gm().saveData();
+    EXPECT_EQ(saved(dir, "MaoXinxi")["gamesize"], 7) << "at most one write per 5 s";
+    g.seconds(2.9);
+    EXPECT_EQ(saved(dir, "MaoXinxi")["gamesize"], 7);
+    g.seconds(0.2);
+    EXPECT_EQ(saved(dir, "MaoXinxi")["gamesize"], 8) << "the remembered request is written";
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, PauseBackgroundAndQuitWriteAtOnce) {
+    const std::pair<const char*, std::function<void(Game&)>> events[] = {
+        {"pause", [](Game& g) { g.app->setPaused(true); }},
+        {"background", [](Game& g) { g.app->setFocused(false); }},
+        {"quit", [](Game& g) { g.quit(); }},
+    };
+    for (auto& [what, event] : events) {
+        auto dir = coretest::freshFolder(what);
+        Game g(dir, kMay1);
+        g.seconds(6);
+        g.gm().gameSize = 31;
+        g.gm().saveData(); // inside the window: remembered only
+        EXPECT_EQ(saved(dir, "MaoXinxi")["gamesize"], 1) << what;
+        event(g);
+        EXPECT_EQ(saved(dir, "MaoXinxi")["gamesize"], 31) << what;
+        fs::remove_all(dir);
+    }
+}
+
+TEST(GameMain, AnUnreadableSaveIsKeptAsideBeforeANewGame) {
+    auto dir = coretest::freshFolder("d");
+    coretest::spit(dir / "MaoXinxi", "this is not a save");
+    Game g(dir, kMay1);
+    g.seconds(1);
+    EXPECT_EQ(coretest::slurp(dir / "MaoXinxi.unreadable-20240501-100000"), "this is not a save");
+    EXPECT_EQ(saved(dir, "MaoXinxi")["ziyuan"], "50");
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, ACutShortSaveLoadsWhatItCan) {
+    auto dir = coretest::freshFolder("d");
+    std::string text = engine::json::writeCompact(goingRecord());
+    std::string cut = tovrel::SaveFile::encode(text.substr(0, text.find("\"baimao\":{") + 14));
+    coretest::spit(dir / "MaoXinxi", cut);
+    Game g(dir, kMay1);
+    g.frames(2);
+    EXPECT_EQ(g.roster().mZhi.ziyuan, 123456);
+    EXPECT_EQ(g.roster().growUp, 40);
+    EXPECT_EQ(g.gm().gameSize, 17);
+    EXPECT_EQ(g.gm().isOnePlay, 0) << "no new game over a damaged save";
+    EXPECT_EQ(g.roster().baimao.y, 0) << "the cut member is lost, not half-read";
+    EXPECT_EQ(coretest::slurp(dir / "MaoXinxi.unreadable-20240501-100000"), cut);
+    g.quit();
+    EXPECT_EQ(saved(dir, "MaoXinxi")["ziyuan"], "123456");
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, AMissingTableStopsStartUpAndTouchesNoSave) {
+    auto dir = coretest::freshFolder("d");
+    auto assets = coretest::freshFolder("assets");
+    fs::copy(fs::path(TOVREL_ASSET_DIR) / "scenes", assets / "scenes", fs::copy_options::recursive);
+    fs::copy(fs::path(TOVREL_ASSET_DIR) / "Config", assets / "Config", fs::copy_options::recursive);
+    fs::remove(assets / "Config" / "jumao.json");
+    std::string before = tovrel::SaveFile::encode(engine::json::writeCompact(goingRecord()));
+    coretest::spit(dir / "MaoXinxi", before);
+
+    Game g(dir, kMay1, {assets});
+    g.frames(3);
+    EXPECT_EQ(tovrel::startupError(g.scene()), "table \"Config/jumao\" is missing");
+    EXPECT_TRUE(g.app->quitRequested());
+    g.app->setPaused(true);
+    g.quit();
+    EXPECT_EQ(coretest::slurp(dir / "MaoXinxi"), before);
+    EXPECT_FALSE(fs::exists(dir / "newComponent"));
+    fs::remove_all(dir);
+    fs::remove_all(assets);
+}
+
+TEST(GameMain, TheHourlyTickRaisesTheDayCounter) {
+    auto dir = coretest::freshFolder("d");
+    Game g(dir, kMay1);
+    g.seconds(1.5);
+    auto& gm = g.gm();
+    gm.秒 = 59;
+    gm.分数时间 = 59;
+    gm.总游戏时间 = 4;
+    float last = gm.上一秒;
+    while (gm.上一秒 == last)
+        g.frames(1);
+    EXPECT_EQ(gm.秒, 0);
+    EXPECT_EQ(gm.分数时间, 0);
+    EXPECT_EQ(gm.总游戏时间, 5);
+    EXPECT_EQ(g.roster().标题文本, "第5天");
+    EXPECT_GT(gm.上一秒 - last, 1.0f) << "a tick is at least one second";
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, SettlingAMiniGameAward) {
+    auto dir = coretest::freshFolder("d");
+    Game g(dir, kMay1);
+    g.seconds(1);
+    auto& gm = g.gm();
+    gm.qingsuan();
+    EXPECT_TRUE(g.roster().提示窗口文本.empty()) << "nothing to pay, no prompt";
+    EXPECT_EQ(g.roster().mZhi.ziyuan, 50);
+    gm.getAward = 300;
+    gm.qingsuan();
+    EXPECT_EQ(g.roster().提示窗口文本, "本次橘猫出征获得了 300 资源, 加油吧, 大橘！");
+    EXPECT_EQ(g.roster().mZhi.ziyuan, 350);
+    EXPECT_EQ(gm.getAward, 0);
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, MatchRowsFollowTheCountersAndFallBackToTheLastRow) {
+    auto dir = coretest::freshFolder("d");
+    Game g(dir, kMay1);
+    g.frames(2);
+    auto& launcher = tovrel::findNode(g.scene(), "Tanqiu_t/Tanqiu/mao")->addComponent<TestLauncher>();
+    auto& gm = g.gm();
+    const auto& t = g.config().boll_award;
+    auto cell = [&](int row, const char* col) { return *tovrel::ConfigTables::cellInt(t, row, col); };
+    struct Case {
+        int gameSize, days;
+        bool isCZ;
+        int target, surpassRow;
+        float seconds;
+    };
+    const Case cases[] = {
+        {1, 0, true, cell(1, "win_size"), 1, 180},         {1, 0, false, 2 * cell(1, "win_size"), 1, 60},
+        {40, 75, true, cell(40, "win_size"), 75, 180},     {151, 3, true, cell(150, "win_size"), 150, 180},
+        {5, 400, false, 2 * cell(5, "win_size"), 150, 60},
+    };
+    for (const Case& c : cases) {
+        gm.gameSize = c.gameSize;
+        gm.总游戏时间 = c.days;
+        gm.setBiSaiInfo(c.isCZ);
+        EXPECT_EQ(launcher.mbfenshu, c.target) << c.gameSize;
+        EXPECT_EQ(launcher.gameTime, c.seconds);
+        EXPECT_EQ(gm.getJSbeishu(), cell(c.surpassRow, "surpass")) << c.gameSize << " " << c.days;
+        EXPECT_EQ(gm.DQbeishu, cell(c.surpassRow, "surpass"));
+    }
+    gm.gameSize = 10;
+    gm.总游戏时间 = 3;
+    gm.curCZsize = 10;
+    gm.addGameSize();
+    EXPECT_EQ(gm.gameSize, 11);
+    EXPECT_EQ(gm.chaoCZsize, 1) << "past the tenth entry of the day";
+    EXPECT_EQ(g.roster().标题文本, "第4天");
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, CameraSizeFollowsTallScreens) {
+    EXPECT_EQ(tovrel::GameMain::cameraSizeFor(1600, 5), 5);
+    EXPECT_NEAR(tovrel::GameMain::cameraSizeFor(2400, 5), 6.087, 0.001);
+    EXPECT_EQ(tovrel::GameMain::cameraSizeFor(1920, 9.6f), 9.6f);
+    EXPECT_NEAR(tovrel::GameMain::cameraSizeFor(2400, 9.6f), 9.6 * 6.087 / 5, 0.002)
+        << "the map keeps its framing";
+
+    auto dir = coretest::freshFolder("d");
+    Game g(dir, kMay1);
+    g.frames(1);
+    auto* cam = tovrel::findNode(g.scene(), "Main Camera")->getComponent<engine::render::Camera>();
+    EXPECT_EQ(cam->orthographicSize, 9.6f);
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, ClosingAllWindowsClosesOnlyTheOpenOnesInOrder) {
+    auto dir = coretest::freshFolder("d");
+    Game g(dir, kMay1);
+    g.frames(2);
+    std::vector<std::string> calls;
+    for (const char* op : {"mUIScript.closeGuanyuwomen", "mUIScript.退出升阶", "Main_Jumao.增益窗口关闭",
+                           "mUIScript.cloceStore", "Main_Jumao.exitBig", "mUIScript.closeShezhi"})
+        g.app->bindings().add(op, [&calls, op](engine::Node& n, const nlohmann::json&) {
+            calls.push_back(n.name() + ":" + op);
+        });
+    auto* canvas = tovrel::findNode(g.scene(), "Main_t/Main/Canvas");
+    auto& probe = canvas->find("store/jumaoshiyong")->addComponent<ExitProbe>();
+    for (const char* open : {"shezhiback", "增益窗口关闭", "storeBack"})
+        canvas->find(open)->setActive(true);
+    g.gm().关闭所有窗口();
+    EXPECT_EQ(calls, (std::vector<std::string>{"jumao:Main_Jumao.增益窗口关闭", "shezhi:mUIScript.cloceStore",
+                                               "jumao:Main_Jumao.exitBig", "shezhi:mUIScript.closeShezhi"}));
+    EXPECT_EQ(probe.exits, 1) << "the feed button is let go";
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, ExplorationProgressByRulesType) {
+    auto dir = coretest::freshFolder("d");
+    Game g(dir, kMay1);
+    g.frames(2);
+    auto& gm = g.gm();
+    gm.关卡进度 = {4, 7, 2, 2, 2, 3, 1, 1, 1, 9};
+    int n = tovrel::ConfigTables::rowCount(g.config().关卡配置);
+    const std::pair<int, tovrel::探索点> cases[] = {{1, {1, 7}}, {4, {5, 3}}, {9, {11, 9}}, {n + 2, {2, 2}}};
+    for (auto [level, want] : cases) {
+        gm.关卡进度.关卡等级 = level;
+        EXPECT_EQ(gm.获取探索信息(), want) << "level " << level;
+    }
+    EXPECT_EQ(gm.获取关卡(7), 7) << "types without a counter share type 1's";
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, CatsPairsAndABigTotalComeBackAfterARestart) {
+    auto dir = coretest::freshFolder("d");
+    {
+        Game g(dir, kMay1);
+        g.frames(2);
+        auto& mj = g.roster();
+        auto* pen = tovrel::findNode(g.scene(), "Main_t/Main/maoguanli");
+        const tovrel::MaoExp cats[] = {{1, 5}, {2, 9}, {0, 7}};
+        for (int i = 0; i < 3; ++i) {
+            auto& node = g.scene().createNode("mao" + std::to_string(i), pen);
+            auto& cat = node.addComponent<TestCat>();
+            cat.星级 = cats[i].星级;
+            cat.经验 = cats[i].经验;
+            cat.拟态 = i == 1 ? 1 : 0;
+            mj.baimaoList.push_back({1, 0, &node, false});
+        }
+        mj.baimao = {1, 3, 0};
+        mj.mZhi.ziyuan = 5'000'000'000;
+        g.quit();
+        EXPECT_EQ(saved(dir, "MaoXinxi")["baimaoexp"],
+                  nlohmann::json::parse(R"({"0":9,"1000":2,"1":5,"1001":1,"2":7,"1002":0})"))
+            << "the catgirl's pair comes first";
+    }
+    Game g(dir, kMay1);
+    g.frames(2);
+    EXPECT_EQ(g.roster().mZhi.ziyuan, 5'000'000'000);
+    EXPECT_EQ(g.roster().baimao.x, 1);
+    EXPECT_EQ(g.roster().baimao.y, 3);
+    EXPECT_EQ(g.roster().baimaoexp, (std::vector<tovrel::MaoExp>{{2, 9}, {1, 5}, {0, 7}}));
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, TaskStatesLoadAndAFileWithoutTaskOneIsRewritten) {
+    auto dir = coretest::freshFolder("d");
+    coretest::spit(dir / "MaoXinxi", tovrel::SaveFile::encode(engine::json::writeCompact(goingRecord())));
+    coretest::spit(dir / "newComponent", tovrel::SaveFile::encode(R"({"2":{"info":3}})"));
+    {
+        Game g(dir, kMay1);
+        g.frames(2);
+        auto tasks = saved(dir, "newComponent");
+        EXPECT_EQ(tasks["1"]["info"], 1);
+        EXPECT_EQ(tasks["2"]["info"], 1);
+    }
+    coretest::spit(dir / "newComponent",
+                   tovrel::SaveFile::encode(R"({"1":{"info":3},"2":{"info":2},"3":{"info":9}})"));
+    Game g(dir, kMay1);
+    g.frames(2);
+    auto& list = g.config().taskList();
+    EXPECT_EQ(list[1].任务状态, 3);
+    EXPECT_EQ(list[2].任务状态, 2);
+    EXPECT_EQ(list[3].任务状态, 1) << "a state that does not exist is not taken";
+    fs::remove_all(dir);
+}
+
+TEST(GameMain, TheStateDumpHoldsTheSpineFields) {
+    auto dir = coretest::freshFolder("d");
+    Game g(dir, kMay1);
+    g.frames(2);
+    auto d = g.app->dumpState();
+    for (const char* k : {"gameSize", "总游戏时间", "分数时间", "pkSize", "关卡进度", "六十帧时间", "pre",
+                          "待保存", "关闭窗口", "gm", "下一次黄猫行动", "提示计数"})
+        EXPECT_TRUE(d["GameMain"].contains(k)) << k;
+    for (const char* k : {"growUp", "拟态", "mZhi", "baimao", "baimaoexp", "上次下线时间", "停止移动",
+                          "每日赠送", "倍数", "每日抽奖次数", "标题文本"})
+        EXPECT_TRUE(d["Main_Jumao"].contains(k)) << k;
+    EXPECT_EQ(d["GameMain"]["六十帧时间"], 2);
+    fs::remove_all(dir);
+}
+
+int runTovrel(const std::string& args) {
+    std::string cmd = std::string(TOVREL_EXE) + " --headless " + args + " >/dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameMain, TheCommandPlaysANewGameAndADayLater) {
+    auto dir = coretest::freshFolder("d");
+    std::string data = " --data-dir " + (dir / "data").string();
+    ASSERT_EQ(runTovrel("--frames 120 --clock " + std::string(kMay1) + data + " --dump-state " +
+                        (dir / "a.json").string()),
+              0);
+    auto a = nlohmann::json::parse(coretest::slurp(dir / "a.json"));
+    EXPECT_EQ(a["GameMain"]["pkSize"], 999);
+    EXPECT_EQ(a["Main_Jumao"]["mZhi"]["ziyuan"], 50);
+    EXPECT_TRUE(fs::exists(dir / "data" / "MaoXinxi"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "newComponent"));
+    ASSERT_EQ(runTovrel("--frames 120 --clock " + std::string(kMay4) + data + " --dump-state " +
+                        (dir / "b.json").string()),
+              0);
+    auto b = nlohmann::json::parse(coretest::slurp(dir / "b.json"));
+    EXPECT_EQ(b["GameMain"]["总游戏时间"], 10);
+    EXPECT_EQ(b["GameMain"]["pkSize"], 20);
+    EXPECT_EQ(b["Main_Jumao"]["每日抽奖次数"], 10);
+    fs::remove_all(dir);
+}
+
+} // namespace
