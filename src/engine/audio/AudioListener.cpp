@@ -1,0 +1,22 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/audio/AudioWorld.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+
+namespace engine::audio {
+
+AudioListener::~AudioListener() {
+    if (world_) world_->remove(*this);
+}
+
+void AudioListener::configure(const nlohmann::json& j, ConfigContext&) {
+    volume = json::readFloat(j, "volume", volume);
+}
+
+void AudioListener::onEnable() {
+    if (world_) return;
+    if ((world_ = scene().service<AudioWorld>())) world_->add(*this);
+}
+
+} // namespace engine::audio
