@@ -24,7 +24,7 @@ for group in $groups; do
     # Both renderers draw at the file's own size; a large error means nanosvg misread something.
     err=$($compare -metric RMSE "$out/rsvg/$group/$name.png" "$out/nano/$group/$name.png" null: 2>&1 |
       sed 's/.*(\(.*\))/\1/') || true
-    if awk "BEGIN{exit !($err > 0.06)}"; then
+    if awk "BEGIN{exit !($err > 0.04)}"; then
       echo "$group/$name: rsvg and nanosvg differ (RMSE $err)"
       status=1
     fi
