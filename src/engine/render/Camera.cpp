@@ -4,11 +4,18 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
 
+#include <cmath>
+
 namespace engine::render {
 
 void Camera::configure(const nlohmann::json& j, ConfigContext&) {
+    orthographic =
+        json::readString(j, "projection", orthographic ? "orthographic" : "perspective") != "perspective";
     orthographicSize = json::readFloat(j, "orthographicSize", orthographicSize);
+    fieldOfView = json::readFloat(j, "fieldOfView", fieldOfView);
+    nearClip = json::readFloat(j, "nearClip", nearClip);
     background = json::readColor(j, "background", background);
+    clear = json::readBool(j, "clear", clear);
     depth = json::readInt(j, "depth", depth);
 }
 
@@ -23,16 +30,33 @@ Camera* Camera::main(Scene& scene) {
     return first;
 }
 
+float Camera::viewHeightAt(float z) const {
+    if (orthographic) return orthographicSize * 2.0f;
+    float d = z - node().worldPosition().z;
+    return 2.0f * std::max(d, 1e-6f) * std::tan(fieldOfView * 0.5f * kDegToRad);
+}
+
+bool Camera::visibleAt(float z) const {
+    return orthographic || z - node().worldPosition().z > nearClip;
+}
+
 Vec2 Camera::worldToViewport(Vec3 world) const {
     Vec3 c = node().worldPosition();
-    float h = orthographicSize * 2.0f, w = h * aspect;
+    float h = viewHeightAt(world.z), w = h * aspect;
     return {(world.x - c.x) / w + 0.5f, (world.y - c.y) / h + 0.5f};
 }
 
-Vec3 Camera::viewportToWorld(Vec2 v) const {
+Vec3 Camera::viewportToWorld(Vec2 v, float distance) const {
     Vec3 c = node().worldPosition();
-    float h = orthographicSize * 2.0f, w = h * aspect;
-    return {c.x + (v.x - 0.5f) * w, c.y + (v.y - 0.5f) * h, 0};
+    float z = c.z + distance;
+    float h = viewHeightAt(z), w = h * aspect;
+    return {c.x + (v.x - 0.5f) * w, c.y + (v.y - 0.5f) * h, z};
+}
+
+Vec3 Camera::viewportToWorld(Vec2 v) const {
+    Vec3 p = viewportToWorld(v, -node().worldPosition().z);
+    p.z = 0;
+    return p;
 }
 
 Vec2 Camera::worldToScreen(Vec3 world, int sw, int sh) const {
@@ -42,6 +66,17 @@ Vec2 Camera::worldToScreen(Vec3 world, int sw, int sh) const {
 
 Vec3 Camera::screenToWorld(Vec2 s, int sw, int sh) const {
     return viewportToWorld({s.x / sw, 1.0f - s.y / sh});
+}
+
+Vec3 Camera::screenToWorld(Vec2 s, int sw, int sh, float distance) const {
+    return viewportToWorld({s.x / sw, 1.0f - s.y / sh}, distance);
+}
+
+Affine2D Camera::worldToPixels(float z, int sw, int sh) const {
+    Vec3 c = node().worldPosition();
+    float ppu = sh / viewHeightAt(z);
+    // x right and y up in the world; pixels run right and down from the top left.
+    return {ppu, 0, 0, -ppu, sw * 0.5f - c.x * ppu, sh * 0.5f + c.y * ppu};
 }
 
 } // namespace engine::render

@@ -1,9 +1,72 @@
 #include "engine/render/Module.h"
 
+#include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Properties.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 
 namespace engine::render {
+namespace {
 
-void install(EngineSetup& setup) { setup.registry.add<Camera>(); }
+// Owns the module's services for as long as the app keeps its systems.
+class RenderServices final : public System {
+public:
+    Properties properties;
+    Materials materials;
+};
+
+void addFields(Properties& p) {
+    p.addColor<SpriteRenderer>("color", &SpriteRenderer::color);
+    p.addText<SpriteRenderer>(
+        "sprite", [](const SpriteRenderer& s) { return s.sprite(); },
+        [](SpriteRenderer& s, const std::string& v) { s.setSprite(v); });
+    p.addFloatFamily<SpriteRenderer>(
+        "material",
+        [](const SpriteRenderer& s, const std::string& k) {
+            return s.material ? s.material->getFloat(k) : 0.0f;
+        },
+        [](SpriteRenderer& s, const std::string& k, float v) {
+            if (s.material) s.material->setFloat(k, v);
+        });
+    p.addColor<LineRenderer>("startColor", &LineRenderer::startColor);
+    p.addColor<LineRenderer>("endColor", &LineRenderer::endColor);
+    p.addFloat<LineRenderer>("startWidth", &LineRenderer::startWidth);
+    p.addFloat<LineRenderer>("endWidth", &LineRenderer::endWidth);
+    p.addFloat<TrailRenderer>("time", &TrailRenderer::time);
+    p.addColor<WorldText>("color", &WorldText::color);
+    p.addText<WorldText>(
+        "text", [](const WorldText& t) { return t.text(); },
+        [](WorldText& t, const std::string& v) { t.setText(v); });
+    p.addFloat<Camera>("orthographicSize", &Camera::orthographicSize);
+    p.addFloat<Camera>("fieldOfView", &Camera::fieldOfView);
+}
+
+} // namespace
+
+void install(EngineSetup& setup) {
+    auto services = std::make_unique<RenderServices>();
+    addFields(services->properties);
+    setup.scene.setService<Properties>(&services->properties);
+    setup.scene.setService<Materials>(&services->materials);
+    setup.systems.push_back(std::move(services));
+    if (auto* r = setup.scene.service<Renderer>()) r->setResources(setup.scene.service<Resources>());
+
+    setup.registry.add<Camera>();
+    setup.registry.add<SpriteRenderer>();
+    setup.registry.add<LineRenderer>();
+    setup.registry.add<TrailRenderer>();
+    setup.registry.add<WorldText>();
+    setup.registry.add<SortingGroup>();
+    setup.registry.add<SortingLayers>();
+
+    setup.bindings.addMethod<SpriteRenderer>("setSprite", [](SpriteRenderer& s, const nlohmann::json& a) {
+        if (a.is_string()) s.setSprite(a.get<std::string>());
+    });
+    setup.bindings.addMethod<TrailRenderer>("clear", &TrailRenderer::clear);
+}
 
 } // namespace engine::render

@@ -1,4 +1,4 @@
-// Installs the render module: its components, bindings and systems.
+// Installs the render module: its components, bindings and services (named fields, materials).
 #pragma once
 
 #include "engine/core/EngineSetup.h"

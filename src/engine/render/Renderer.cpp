@@ -1,20 +1,137 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Draw.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Drawable.h"
 
 #include <SDL.h>
+#include <algorithm>
 
 namespace engine::render {
+namespace {
+
+const SortingLayers kDefaultLayers;
+
+void clearTo(SDL_Renderer* sdl, Color c) {
+    SDL_Color b = toSdl(c);
+    SDL_SetRenderDrawColor(sdl, b.r, b.g, b.b, 255);
+    SDL_RenderClear(sdl);
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, int width, int height)
+    : sdl_(sdl), width_(width), height_(height), textures_(std::make_unique<TextureCache>(sdl, nullptr)),
+      fonts_(std::make_unique<Fonts>(sdl, nullptr)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setResources(const Resources* r) {
+    textures_->setResources(r);
+    fonts_->setResources(r);
+}
+
+void Renderer::walk(Node& n, std::vector<Level>& groups) {
+    if (!n.activeInHierarchy()) return;
+    uint32_t index = counter_++;
+    const auto& comps = n.components();
+    SortingGroup* group = nullptr;
+    for (auto& c : comps) {
+        if (!c->isActiveAndEnabled()) continue;
+        Component* p = c.get();
+        if (auto* screen = dynamic_cast<ScreenLayer*>(p)) {
+            screens_.push_back(screen);
+            return;
+        }
+        if (auto* cam = dynamic_cast<Camera*>(p))
+            cameras_.push_back(cam);
+        else if (auto* g = dynamic_cast<SortingGroup*>(p); g && !group)
+            group = g;
+        else if (auto* l = dynamic_cast<SortingLayers*>(p); l && !layers_)
+            layers_ = l;
+    }
+    if (group)
+        groups.push_back({&group->sortingLayer, 0, group->sortingOrder, n.worldPosition().z, index, group});
+    for (auto& c : comps) {
+        auto* d = dynamic_cast<Drawable*>(c.get());
+        if (!d || !d->isActiveAndEnabled()) continue;
+        Item item{d, groups};
+        item.levels.push_back({&d->sortingLayer, 0, d->sortingOrder, n.worldPosition().z, index, d});
+        items_.push_back(std::move(item));
+    }
+    for (size_t i = 0; i < n.children().size(); ++i)
+        walk(*n.children()[i], groups);
+    if (group) groups.pop_back();
+}
+
+bool Renderer::before(const Item& a, const Item& b) {
+    size_t n = std::min(a.levels.size(), b.levels.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Level& x = a.levels[i];
+        const Level& y = b.levels[i];
+        if (x.layer != y.layer) return x.layer < y.layer;
+        if (x.order != y.order) return x.order < y.order;
+        if (x.id == y.id) continue; // inside the same group: its members decide
+        if (x.z != y.z) return x.z > y.z;
+        return x.index < y.index;
+    }
+    return a.levels.size() < b.levels.size();
+}
+
+void Renderer::collect(Scene& scene) {
+    items_.clear();
+    cameras_.clear();
+    screens_.clear();
+    layers_ = nullptr;
+    counter_ = 0;
+    std::vector<Level> groups;
+    for (Node* r : std::vector<Node*>(scene.roots()))
+        walk(*r, groups);
+    const SortingLayers& layers = layers_ ? *layers_ : kDefaultLayers;
+    for (Item& it : items_)
+        for (Level& l : it.levels)
+            l.layer = layers.indexOf(*l.layerName);
+    std::sort(items_.begin(), items_.end(), before);
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(screens_.begin(), screens_.end(),
+                     [](ScreenLayer* a, ScreenLayer* b) { return a->screenOrder() < b->screenOrder(); });
+}
+
+std::vector<Drawable*> Renderer::drawOrder(Scene& scene) {
+    collect(scene);
+    std::vector<Drawable*> out;
+    for (auto& it : items_)
+        out.push_back(it.drawable);
+    return out;
+}
 
 void Renderer::draw(Scene& scene) {
-    Color bg = Color::rgb(0x7ec8e3);
-    if (Camera* cam = Camera::main(scene)) {
+    collect(scene);
+    DrawContext ctx;
+    ctx.sdl = sdl_;
+    ctx.textures = textures_.get();
+    ctx.fonts = fonts_.get();
+    ctx.scene = &scene;
+    ctx.width = width_;
+    ctx.height = height_;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    clearTo(sdl_, cameras_.empty() ? Color::rgb(0x7ec8e3) : cameras_.front()->background);
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        Camera* cam = cameras_[i];
         cam->aspect = static_cast<float>(width_) / static_cast<float>(height_);
-        bg = cam->background;
+        if (i > 0 && cam->clear) clearTo(sdl_, cam->background);
+        ctx.camera = cam;
+        for (auto& it : items_)
+            if (it.drawable->isActiveAndEnabled() && cam->visibleAt(it.levels.back().z))
+                it.drawable->draw(ctx);
     }
-    SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
-                           static_cast<Uint8>(bg.b * 255), 255);
-    SDL_RenderClear(sdl_);
+    ctx.camera = nullptr;
+    for (ScreenLayer* s : screens_)
+        if (s->isActiveAndEnabled()) s->drawScreen(ctx);
+    textures_->endFrame();
 }
 
 } // namespace engine::render

@@ -1,25 +1,70 @@
-// Draws the scene into an SDL renderer: every enabled camera's world view, then the UI.
+// Draws the scene into an SDL renderer: every enabled camera's world view in depth order (renderers
+// sorted by layer, order and group), then the screen layers (UI canvases) over them.
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/TextureCache.h"
+
+#include <memory>
+#include <vector>
 
 struct SDL_Renderer;
 
 namespace engine::render {
 
+class Camera;
+class Drawable;
+class ScreenLayer;
+class SortingLayers;
+
 class Renderer {
 public:
-    Renderer(SDL_Renderer* sdl, int width, int height) : sdl_(sdl), width_(width), height_(height) {}
-    virtual ~Renderer() = default;
+    Renderer(SDL_Renderer* sdl, int width, int height);
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
     void resize(int w, int h) { width_ = w, height_ = h; }
     virtual void draw(Scene& scene);
     SDL_Renderer* sdl() const { return sdl_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
+    TextureCache& textures() { return *textures_; }
+    Fonts& fonts() { return *fonts_; }
+    void setResources(const Resources* r);
+
+    // The world renderers in the order a camera draws them.
+    std::vector<Drawable*> drawOrder(Scene& scene);
+
 private:
+    struct Level {
+        const std::string* layerName;
+        int layer;
+        int order;
+        float z;
+        uint32_t index;
+        const void* id;
+    };
+    struct Item {
+        Drawable* drawable;
+        std::vector<Level> levels;
+    };
+    void collect(Scene& scene);
+    void walk(Node& n, std::vector<Level>& groups);
+    static bool before(const Item& a, const Item& b);
+
     SDL_Renderer* sdl_;
     int width_, height_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<Fonts> fonts_;
+    // Rebuilt each frame; kept to reuse their storage.
+    std::vector<Item> items_;
+    std::vector<Camera*> cameras_;
+    std::vector<ScreenLayer*> screens_;
+    SortingLayers* layers_ = nullptr;
+    uint32_t counter_ = 0;
 };
 
 } // namespace engine::render

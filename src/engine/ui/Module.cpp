@@ -1,7 +1,77 @@
 #include "engine/ui/Module.h"
 
-namespace engine::ui {
+#include "engine/render/Properties.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
-void install(EngineSetup& setup) {}
+namespace engine::ui {
+namespace {
+
+void addFields(render::Properties& p) {
+    p.addColor<Image>("color", &Image::color);
+    p.addFloat<Image>(
+        "fillAmount", [](const Image& i) { return i.fillAmount; },
+        [](Image& i, float v) { i.setFillAmount(v); });
+    p.addText<Image>(
+        "sprite", [](const Image& i) { return i.sprite(); },
+        [](Image& i, const std::string& v) { i.setSprite(v); });
+    p.addColor<Text>("color", &Text::color);
+    p.addFloat<Text>("fontSize", &Text::fontSize);
+    p.addText<Text>(
+        "text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& v) { t.setText(v); });
+    p.addFloat<CanvasGroup>("alpha", &CanvasGroup::alpha);
+    p.addFloat<Slider>(
+        "value", [](const Slider& s) { return s.value(); }, [](Slider& s, float v) { s.setValue(v); });
+    p.addFloat<RectTransform>(
+        "size.x", [](const RectTransform& r) { return r.size.x; },
+        [](RectTransform& r, float v) { r.size.x = v; });
+    p.addFloat<RectTransform>(
+        "size.y", [](const RectTransform& r) { return r.size.y; },
+        [](RectTransform& r, float v) { r.size.y = v; });
+}
+
+void addBindings(Bindings& b) {
+    b.addMethod<Button>("click", &Button::click);
+    b.addMethod<Slider>("setValue", [](Slider& s, const nlohmann::json& a) {
+        if (a.is_number()) s.setValue(a.get<float>());
+    });
+    b.addMethod<Text>("setText", [](Text& t, const nlohmann::json& a) {
+        t.setText(a.is_string() ? a.get<std::string>() : a.dump());
+    });
+    b.addMethod<Image>("setSprite", [](Image& i, const nlohmann::json& a) {
+        if (a.is_string()) i.setSprite(a.get<std::string>());
+    });
+    b.addMethod<CanvasGroup>("setAlpha", [](CanvasGroup& g, const nlohmann::json& a) {
+        if (a.is_number()) g.alpha = a.get<float>();
+    });
+    b.addMethod<InputField>("focus", &InputField::focus);
+}
+
+} // namespace
+
+void install(EngineSetup& setup) {
+    auto sys = std::make_unique<UiSystem>();
+    setup.scene.setService<UiSystem>(sys.get());
+    setup.scene.setService<PointerGate>(&sys->gate());
+    setup.systems.push_back(std::move(sys));
+    if (auto* p = setup.scene.service<render::Properties>()) addFields(*p);
+    addBindings(setup.bindings);
+
+    setup.registry.add<Canvas>();
+    setup.registry.add<RectTransform>();
+    setup.registry.add<Image>();
+    setup.registry.add<Text>();
+    setup.registry.add<CanvasGroup>();
+    setup.registry.add<RectMask>();
+    setup.registry.add<Button>();
+    setup.registry.add<Slider>();
+    setup.registry.add<InputField>();
+    setup.registry.add<ListView>();
+}
 
 } // namespace engine::ui

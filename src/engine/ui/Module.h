@@ -1,4 +1,5 @@
-// Installs the ui module: its components, bindings and systems.
+// Installs the ui module: canvas, layout and widgets, and the system that routes the pointer
+// (published as the PointerGate and UiSystem services).
 #pragma once
 
 #include "engine/core/EngineSetup.h"

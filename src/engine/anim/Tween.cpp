@@ -1,0 +1,121 @@
+#include "engine/anim/Tween.h"
+
+#include <algorithm>
+#include <cstdint>
+// tweeny uses fixed-width integers without including their header.
+#include <tweeny/tweeny.h>
+
+namespace engine::anim {
+
+struct Tweens::Live {
+    Id id;
+    tweeny::tween<float> tween;
+    float seconds, elapsed = 0;
+    std::function<void(float)> apply;
+    Options options;
+    bool dead = false;
+};
+
+namespace {
+
+tweeny::tween<float> make(float from, float to, Ease e) {
+    auto t = tweeny::from(from).to(to).during(1000);
+    switch (e) {
+    case Ease::Linear:
+        t.via(tweeny::easing::linear);
+        break;
+    case Ease::QuadIn:
+        t.via(tweeny::easing::quadraticIn);
+        break;
+    case Ease::QuadOut:
+        t.via(tweeny::easing::quadraticOut);
+        break;
+    case Ease::QuadInOut:
+        t.via(tweeny::easing::quadraticInOut);
+        break;
+    case Ease::CubicOut:
+        t.via(tweeny::easing::cubicOut);
+        break;
+    case Ease::SineInOut:
+        t.via(tweeny::easing::sinusoidalInOut);
+        break;
+    case Ease::BackOut:
+        t.via(tweeny::easing::backOut);
+        break;
+    case Ease::ElasticOut:
+        t.via(tweeny::easing::elasticOut);
+        break;
+    case Ease::BounceOut:
+        t.via(tweeny::easing::bounceOut);
+        break;
+    }
+    // Its first peek reads garbage unless it has been positioned.
+    t.seek(0.0f);
+    return t;
+}
+
+} // namespace
+
+Ease easeFromName(std::string_view n) {
+    const std::pair<std::string_view, Ease> names[] = {
+        {"quadIn", Ease::QuadIn},         {"quadOut", Ease::QuadOut},     {"quadInOut", Ease::QuadInOut},
+        {"cubicOut", Ease::CubicOut},     {"sineInOut", Ease::SineInOut}, {"backOut", Ease::BackOut},
+        {"elasticOut", Ease::ElasticOut}, {"bounceOut", Ease::BounceOut}};
+    for (auto& [k, e] : names)
+        if (k == n) return e;
+    return Ease::Linear;
+}
+
+Tweens::Tweens() = default;
+Tweens::~Tweens() = default;
+
+Tweens::Id Tweens::start(float from, float to, float seconds, std::function<void(float)> apply,
+                         Options options) {
+    auto live = std::make_unique<Live>(Live{next_++, make(from, to, options.ease), std::max(seconds, 0.0f), 0,
+                                            std::move(apply), std::move(options), false});
+    Id id = live->id;
+    if (live->apply) live->apply(from);
+    live_.push_back(std::move(live));
+    return id;
+}
+
+bool Tweens::kill(Id id) {
+    for (auto& l : live_)
+        if (l->id == id && !l->dead) return l->dead = true;
+    return false;
+}
+
+void Tweens::killOwnedBy(const NodeRef& node) {
+    for (auto& l : live_)
+        if (!l->options.owner.empty() && l->options.owner == node) l->dead = true;
+}
+
+bool Tweens::running(Id id) const {
+    for (auto& l : live_)
+        if (l->id == id) return !l->dead;
+    return false;
+}
+
+void Tweens::update(float dt, float unscaledDt) {
+    // Callbacks may start or kill tweens; new ones wait for the next update.
+    size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Live& l = *live_[i];
+        if (l.dead) continue;
+        if (!l.options.owner.empty() && !l.options.owner) {
+            l.dead = true;
+            continue;
+        }
+        l.elapsed += l.options.unscaled ? unscaledDt : dt;
+        float p = l.seconds > 0 ? std::min(l.elapsed / l.seconds, 1.0f) : 1.0f;
+        float v = l.tween.seek(p, true);
+        if (l.apply) l.apply(v);
+        if (p >= 1.0f && !l.dead) {
+            l.dead = true;
+            if (l.options.onComplete) l.options.onComplete();
+        }
+    }
+    live_.erase(std::remove_if(live_.begin(), live_.end(), [](auto& l) { return l->dead; }), live_.end());
+}
+
+} // namespace engine::anim

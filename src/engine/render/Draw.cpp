@@ -1,0 +1,233 @@
+#include "engine/render/Draw.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Material.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine::render {
+namespace {
+
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Vertex vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) {
+    return {{p.x, p.y}, c, {uv.x, uv.y}};
+}
+
+bool offScreen(const DrawContext& ctx, const Vec2* pts, int n) {
+    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, pts[i].x), x1 = std::max(x1, pts[i].x);
+        y0 = std::min(y0, pts[i].y), y1 = std::max(y1, pts[i].y);
+    }
+    return x1 < 0 || y1 < 0 || x0 > ctx.width || y0 > ctx.height;
+}
+
+// A point of the mask mesh in the rectangle's 0–1 space (y down) with its coverage.
+struct MaskPoint {
+    float u, v, a;
+};
+
+using MaskPoly = std::vector<MaskPoint>;
+
+// Sutherland–Hodgman against one edge of the unit square, coverage interpolated.
+MaskPoly clipEdge(const MaskPoly& in, int axis, float bound, bool keepBelow) {
+    MaskPoly out;
+    auto inside = [&](const MaskPoint& p) {
+        float c = axis == 0 ? p.u : p.v;
+        return keepBelow ? c <= bound : c >= bound;
+    };
+    for (size_t i = 0; i < in.size(); ++i) {
+        const MaskPoint& a = in[i];
+        const MaskPoint& b = in[(i + 1) % in.size()];
+        bool ia = inside(a), ib = inside(b);
+        if (ia) out.push_back(a);
+        if (ia != ib) {
+            float ca = axis == 0 ? a.u : a.v, cb = axis == 0 ? b.u : b.v;
+            float t = (bound - ca) / (cb - ca);
+            out.push_back({a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t, a.a + (b.a - a.a) * t});
+        }
+    }
+    return out;
+}
+
+MaskPoly clipUnit(MaskPoly p) {
+    p = clipEdge(p, 0, 0.0f, false);
+    p = clipEdge(p, 0, 1.0f, true);
+    p = clipEdge(p, 1, 0.0f, false);
+    return clipEdge(p, 1, 1.0f, true);
+}
+
+} // namespace
+
+Affine2D DrawContext::view(float z) const {
+    return camera ? camera->worldToPixels(z, width, height) : Affine2D{};
+}
+
+bool DrawContext::visibleAt(float z) const {
+    return !camera || camera->visibleAt(z);
+}
+
+SDL_Color toSdl(Color c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+void drawImage(DrawContext& ctx, SDL_Texture* tex, const Affine2D& m, const Rect& r, Color color, UvRect uv,
+               bool flipX, bool flipY) {
+    if (!tex || color.a <= 0.0f || r.w == 0 || r.h == 0) return;
+    // The image's top-left corner and its right and down edges in pixels.
+    Vec2 o = m.apply({r.x, r.y + r.h});
+    Vec2 U = m.applyVector({r.w, 0}), V = m.applyVector({0, -r.h});
+    if (flipX) o += U, U = -U;
+    if (flipY) o += V, V = -V;
+    Vec2 corners[4] = {o, o + U, o + U + V, o + V};
+    if (offScreen(ctx, corners, 4)) return;
+
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_Color c = toSdl(color);
+    float lu = U.length(), lv = V.length();
+    if (std::fabs(U.dot(V)) <= 1e-3f * lu * lv && lu > 0 && lv > 0) {
+        SDL_Rect src{static_cast<int>(std::lround(uv.u0 * tw)), static_cast<int>(std::lround(uv.v0 * th)), 0,
+                     0};
+        src.w = std::max(1, static_cast<int>(std::lround(uv.u1 * tw)) - src.x);
+        src.h = std::max(1, static_cast<int>(std::lround(uv.v1 * th)) - src.y);
+        double angle = std::atan2(U.y, U.x) * kRadToDeg;
+        bool mirrored = U.x * V.y - U.y * V.x < 0;
+        int flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        // Half a turn with a vertical flip is an upright horizontal flip.
+        if (mirrored && std::fabs(std::fabs(angle) - 180.0) < 0.01) angle = 0, flip = SDL_FLIP_HORIZONTAL;
+        Vec2 centre = o + (U + V) * 0.5f;
+        SDL_FRect dst{centre.x - lu * 0.5f, centre.y - lv * 0.5f, lu, lv};
+        if (std::fabs(angle) < 0.01) {
+            float x0 = std::round(dst.x), y0 = std::round(dst.y);
+            dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+            angle = 0;
+        }
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        if (angle == 0 && flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(ctx.sdl, tex, &src, &dst);
+        else
+            SDL_RenderCopyExF(ctx.sdl, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    std::vector<SDL_Vertex> v{vertex(corners[0], c, {uv.u0, uv.v0}), vertex(corners[1], c, {uv.u1, uv.v0}),
+                              vertex(corners[2], c, {uv.u1, uv.v1}), vertex(corners[3], c, {uv.u0, uv.v1})};
+    drawTriangles(ctx, tex, v, {0, 1, 2, 0, 2, 3});
+}
+
+void fillRect(DrawContext& ctx, const Affine2D& m, const Rect& r, Color color) {
+    if (color.a <= 0.0f) return;
+    SDL_Color c = toSdl(color);
+    Vec2 p[4] = {m.apply({r.x, r.y + r.h}), m.apply({r.x + r.w, r.y + r.h}), m.apply({r.x + r.w, r.y}),
+                 m.apply({r.x, r.y})};
+    if (offScreen(ctx, p, 4)) return;
+    // Upright rectangles snap to whole pixels so neighbours meet without gaps.
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f)
+        for (Vec2& q : p)
+            q = {std::round(q.x), std::round(q.y)};
+    drawTriangles(ctx, nullptr, {vertex(p[0], c), vertex(p[1], c), vertex(p[2], c), vertex(p[3], c)},
+                  {0, 1, 2, 0, 2, 3});
+}
+
+void drawTriangles(DrawContext& ctx, SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices,
+                   const std::vector<int>& indices) {
+    if (vertices.empty()) return;
+    SDL_RenderGeometry(ctx.sdl, tex, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void drawStrip(DrawContext& ctx, const std::vector<Vec2>& pts, const std::vector<float>& widths,
+               const std::vector<Color>& colors) {
+    size_t n = pts.size();
+    if (n < 2) return;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    v.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = pts[i > 0 ? i - 1 : 0], b = pts[i < n - 1 ? i + 1 : n - 1];
+        Vec2 d = b - a;
+        float len = d.length();
+        Vec2 normal = len > 0 ? Vec2{-d.y / len, d.x / len} : Vec2{0, 1};
+        // Mitre at inner points, limited so sharp turns do not spike.
+        float scale = 1.0f;
+        if (i > 0 && i < n - 1) {
+            Vec2 d0 = pts[i] - pts[i - 1];
+            float l0 = d0.length();
+            if (l0 > 0) {
+                Vec2 n0{-d0.y / l0, d0.x / l0};
+                float cosHalf = normal.dot(n0);
+                scale = cosHalf > 0.25f ? 1.0f / cosHalf : 4.0f;
+            }
+        }
+        Vec2 off = normal * (widths[i] * 0.5f * scale);
+        SDL_Color c = toSdl(colors[i]);
+        v.push_back(vertex(pts[i] + off, c));
+        v.push_back(vertex(pts[i] - off, c));
+        if (i > 0) {
+            int k = static_cast<int>(i * 2);
+            idx.insert(idx.end(), {k - 2, k - 1, k, k - 1, k + 1, k});
+        }
+    }
+    drawTriangles(ctx, nullptr, v, idx);
+}
+
+bool inEllipseHole(const Rect& r, Vec2 p, const Material& mat) {
+    float w = mat.getFloat("_Width"), h = mat.getFloat("_Height"), rate = mat.getFloat("_LengthRate");
+    if (w <= 0 || h <= 0 || r.w == 0 || r.h == 0) return false;
+    float u = (p.x - r.x) / r.w, v = 1.0f - (p.y - r.y) / r.h;
+    float du = (u - mat.getFloat("_CenterX", 0.5f)) / w, dv = (v - mat.getFloat("_CenterY", 0.5f)) / h;
+    return du * du + dv * dv < rate;
+}
+
+void drawEllipseHole(DrawContext& ctx, const Affine2D& m, const Rect& r, Color color, const Material& mat) {
+    if (color.a <= 0.0f) return;
+    float cx = mat.getFloat("_CenterX", 0.5f), cy = mat.getFloat("_CenterY", 0.5f);
+    float hw = mat.getFloat("_Width"), hh = mat.getFloat("_Height"), rate = mat.getFloat("_LengthRate");
+    float soft = std::max(0.0f, mat.getFloat("_Softness", 0.05f));
+    std::vector<MaskPoly> polys;
+    if (hw <= 0 || hh <= 0 || rate <= 0) {
+        polys.push_back({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
+    } else {
+        constexpr int kSectors = 96;
+        float r0 = std::sqrt(rate), r1 = r0 * (1.0f + soft);
+        // Far enough along every ray to pass the rectangle's farthest corner, chords included.
+        float far = 0;
+        for (float u : {0.0f, 1.0f})
+            for (float v : {0.0f, 1.0f})
+                far = std::max(far, std::hypot((u - cx) / hw, (v - cy) / hh));
+        far = std::max(far, r1) / std::cos(kPi / kSectors) * 1.01f + 0.01f;
+        auto at = [&](float rho, float th, float a) {
+            return MaskPoint{cx + rho * hw * std::cos(th), cy + rho * hh * std::sin(th), a};
+        };
+        for (int i = 0; i < kSectors; ++i) {
+            float t0 = 2 * kPi * i / kSectors, t1 = 2 * kPi * (i + 1) / kSectors;
+            if (r1 > r0) polys.push_back({at(r0, t0, 0), at(r0, t1, 0), at(r1, t1, 1), at(r1, t0, 1)});
+            polys.push_back({at(r1, t0, 1), at(r1, t1, 1), at(far, t1, 1), at(far, t0, 1)});
+        }
+    }
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    for (auto& p : polys) {
+        MaskPoly c = clipUnit(std::move(p));
+        if (c.size() < 3) continue;
+        int base = static_cast<int>(verts.size());
+        for (const MaskPoint& q : c) {
+            Vec2 px = m.apply({r.x + q.u * r.w, r.y + (1.0f - q.v) * r.h});
+            verts.push_back(vertex(px, toSdl({color.r, color.g, color.b, color.a * q.a})));
+        }
+        for (int k = 1; k + 1 < static_cast<int>(c.size()); ++k)
+            idx.insert(idx.end(), {base, base + k, base + k + 1});
+    }
+    drawTriangles(ctx, nullptr, verts, idx);
+}
+
+} // namespace engine::render

@@ -1,0 +1,31 @@
+// What a renderer gets while drawing: the SDL renderer, the caches, the screen and the camera.
+#pragma once
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::render {
+
+class Camera;
+class TextureCache;
+class Fonts;
+
+struct DrawContext {
+    SDL_Renderer* sdl = nullptr;
+    TextureCache* textures = nullptr;
+    Fonts* fonts = nullptr;
+    Scene* scene = nullptr;
+    int width = 0, height = 0;
+    // The camera of the world pass; null while screen layers draw.
+    const Camera* camera = nullptr;
+    // World (x, y) at depth z → pixels for the camera.
+    Affine2D view(float z) const;
+    bool visibleAt(float z) const;
+};
+
+} // namespace engine::render

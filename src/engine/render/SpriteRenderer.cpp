@@ -1,0 +1,59 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+
+#include <cmath>
+
+namespace engine::render {
+
+void SpriteRenderer::configure(const nlohmann::json& j, ConfigContext&) {
+    sprite_ = json::readString(j, "sprite", sprite_);
+    size = json::readVec2(j, "size", size);
+    pixelsPerUnit = json::readFloat(j, "pixelsPerUnit", pixelsPerUnit);
+    pivot = json::readVec2(j, "pivot", pivot);
+    flipX = json::readBool(j, "flipX", flipX);
+    flipY = json::readBool(j, "flipY", flipY);
+    color = json::readColor(j, "color", color);
+    if (auto m = j.find("material"); m != j.end())
+        if (auto* lib = node().scene().service<Materials>()) material = lib->fromJson(*m);
+    configureSorting(j);
+}
+
+std::optional<Vec2> SpriteRenderer::worldSize() const {
+    if (size.x > 0 && size.y > 0) return size;
+    auto* r = node().scene().service<Renderer>();
+    auto natural = r && !sprite_.empty() ? r->textures().naturalSize(sprite_) : std::nullopt;
+    if (!natural) return size.x > 0 || size.y > 0 ? std::optional<Vec2>(size) : std::nullopt;
+    Vec2 s = *natural / (pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f);
+    // One side given: the other keeps the image's aspect.
+    if (size.x > 0) return Vec2{size.x, size.x * natural->y / natural->x};
+    if (size.y > 0) return Vec2{size.y * natural->x / natural->y, size.y};
+    return s;
+}
+
+std::optional<Rect> SpriteRenderer::localRect() const {
+    auto s = worldSize();
+    if (!s) return std::nullopt;
+    return Rect{-pivot.x * s->x, -pivot.y * s->y, s->x, s->y};
+}
+
+void SpriteRenderer::draw(DrawContext& ctx) {
+    bool hole = material && material->shader == Material::kEllipseHole;
+    if (sprite_.empty() && !hole) return;
+    auto r = localRect();
+    if (!r) return;
+    Affine2D m = ctx.view(node().worldPosition().z) * node().worldMatrix();
+    if (hole) return drawEllipseHole(ctx, m, *r, color, *material);
+    int pw = static_cast<int>(std::ceil(pixelLength(m, {r->w, 0}) - 0.01f));
+    int ph = static_cast<int>(std::ceil(pixelLength(m, {0, r->h}) - 0.01f));
+    if (pw <= 0 || ph <= 0) return;
+    drawImage(ctx, ctx.textures->get(sprite_, pw, ph), m, *r, color, {}, flipX, flipY);
+}
+
+} // namespace engine::render

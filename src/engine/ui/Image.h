@@ -1,0 +1,55 @@
+// A UI image: a sprite (or a plain colour without one) stretched over its rectangle, nine-sliced, or
+// filled horizontally, vertically or radially; with a material it can be the elliptical-hole overlay.
+#pragma once
+
+#include "engine/ui/Graphic.h"
+
+#include <memory>
+#include <string>
+
+namespace engine::render {
+struct Material;
+}
+
+namespace engine::ui {
+
+class Image : public ComponentOf<Image, Graphic> {
+public:
+    static constexpr const char* kTypeName = "Image";
+
+    enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1.0f;
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    // Sliced: the sprite's borders in its own pixels (left, bottom, right, top), drawn one sprite pixel
+    // to a canvas unit.
+    float border[4] = {0, 0, 0, 0};
+    std::shared_ptr<render::Material> material;
+    // Above 0, the sprite's alpha under the pointer must reach this for the image to catch it.
+    float alphaHitThreshold = 0;
+
+    const std::string& sprite() const { return sprite_; }
+    void setSprite(std::string path) { sprite_ = std::move(path); }
+    void setFillAmount(float f) { fillAmount = f < 0 ? 0 : f > 1 ? 1 : f; }
+
+    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    void drawUi(render::DrawContext& ctx, const UiLayout& layout, float alpha) override;
+    bool hitTest(const UiLayout& layout, Vec2 local) override;
+
+private:
+    void drawFilled(render::DrawContext& ctx, SDL_Texture* tex, const UiLayout& l, const render::Rect& r,
+                    Color c);
+    void drawRadial(render::DrawContext& ctx, SDL_Texture* tex, const UiLayout& l, const render::Rect& r,
+                    Color c);
+    void drawSliced(render::DrawContext& ctx, const UiLayout& l, Color c);
+    render::Rect fitted(const render::Rect& r, render::DrawContext* ctx) const;
+    std::string sprite_;
+};
+
+} // namespace engine::ui

@@ -1,0 +1,65 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Node.h"
+#include "engine/io/Json.h"
+
+#include <spdlog/spdlog.h>
+
+namespace engine::ui {
+namespace {
+
+struct Preset {
+    const char* name;
+    Vec2 min, max;
+    bool pivotToo;
+};
+
+constexpr Preset kPresets[] = {
+    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}, true}, {"top", {0.5f, 1}, {0.5f, 1}, true},
+    {"bottom", {0.5f, 0}, {0.5f, 0}, true},       {"left", {0, 0.5f}, {0, 0.5f}, true},
+    {"right", {1, 0.5f}, {1, 0.5f}, true},        {"topLeft", {0, 1}, {0, 1}, true},
+    {"topRight", {1, 1}, {1, 1}, true},           {"bottomLeft", {0, 0}, {0, 0}, true},
+    {"bottomRight", {1, 0}, {1, 0}, true},        {"stretch", {0, 0}, {1, 1}, false},
+    {"stretchTop", {0, 1}, {1, 1}, false},        {"stretchBottom", {0, 0}, {1, 0}, false},
+    {"stretchLeft", {0, 0}, {0, 1}, false},       {"stretchRight", {1, 0}, {1, 1}, false},
+};
+
+} // namespace
+
+void RectTransform::configure(const nlohmann::json& j, ConfigContext&) {
+    if (auto a = j.find("anchor"); a != j.end() && a->is_string()) {
+        bool known = false;
+        for (const Preset& p : kPresets)
+            if (*a == p.name) {
+                anchorMin = p.min, anchorMax = p.max, known = true;
+                if (p.pivotToo) pivot = p.min;
+                if (!p.pivotToo && p.min.y == p.max.y) pivot.y = p.min.y;
+                if (!p.pivotToo && p.min.x == p.max.x) pivot.x = p.min.x;
+            }
+        if (!known) spdlog::warn("\"{}\": unknown anchor \"{}\"", node().name(), a->get<std::string>());
+    }
+    anchorMin = json::readVec2(j, "anchorMin", anchorMin);
+    anchorMax = json::readVec2(j, "anchorMax", anchorMax);
+    pivot = json::readVec2(j, "pivot", pivot);
+    size = json::readVec2(j, "size", size);
+}
+
+UiLayout childLayout(const UiLayout& parent, const Node& child) {
+    const render::Rect& pr = parent.rect;
+    Vec3 p = child.localPosition();
+    Affine2D trs = Affine2D::trs({0, 0}, child.localRotationDeg(), child.localScale().xy());
+    auto* rt = child.getComponent<RectTransform>();
+    if (!rt) {
+        trs.tx = p.x, trs.ty = p.y;
+        return {parent.toPixels * trs, pr};
+    }
+    Vec2 span{(rt->anchorMax.x - rt->anchorMin.x) * pr.w, (rt->anchorMax.y - rt->anchorMin.y) * pr.h};
+    Vec2 size = rt->size + span;
+    // The anchors' reference point takes the pivot's place between them.
+    Vec2 ref{pr.x + (rt->anchorMin.x + (rt->anchorMax.x - rt->anchorMin.x) * rt->pivot.x) * pr.w,
+             pr.y + (rt->anchorMin.y + (rt->anchorMax.y - rt->anchorMin.y) * rt->pivot.y) * pr.h};
+    trs.tx = ref.x + p.x, trs.ty = ref.y + p.y;
+    return {parent.toPixels * trs, {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y}};
+}
+
+} // namespace engine::ui

@@ -1,0 +1,66 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+namespace engine::ui {
+
+void Text::setText(std::string t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    chars_ = render::utf8ToUtf32(text_);
+    dirty_ = true;
+}
+
+void Text::configure(const nlohmann::json& j, ConfigContext&) {
+    configureGraphic(j);
+    setText(json::readString(j, "text", text_));
+    font = json::readString(j, "font", font);
+    render::TextStyle s{fontSize, alignment, lineSpacing, wrap};
+    render::readTextStyle(j, s);
+    fontSize = s.size, alignment = s.align, lineSpacing = s.lineSpacing, wrap = s.wrap;
+}
+
+render::FontFace* Text::face(float pixelsPerUnit, int& px) const {
+    auto* r = node().scene().service<render::Renderer>();
+    px = static_cast<int>(std::lround(fontSize * pixelsPerUnit));
+    return r && px > 0 ? r->fonts().face(font, px) : nullptr;
+}
+
+Vec2 Text::preferredSize() {
+    Canvas* canvas = Canvas::of(node());
+    float scale = canvas ? canvas->scale() : 1.0f;
+    int px = 0;
+    render::FontFace* f = face(scale, px);
+    if (!f) return {};
+    return render::measureText(*f, chars_, {fontSize, alignment, lineSpacing, false}, fontSize / px);
+}
+
+void Text::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
+    Color c = drawColor(alpha);
+    if (chars_.empty() || c.a <= 0.0f) return;
+    int px = 0;
+    render::FontFace* f = face(render::pixelLength(l.toPixels, {0, 1}), px);
+    if (!f) return;
+    Key key{px,       fontSize,    l.rect.w,    l.rect.h,    l.rect.x,
+            l.rect.y, lineSpacing, alignment.h, alignment.v, wrap};
+    if (dirty_ || !(key == built_)) {
+        render::layoutText(*f, chars_, {fontSize, alignment, lineSpacing, wrap}, l.rect, fontSize / px,
+                           mesh_);
+        built_ = key;
+        dirty_ = false;
+    }
+    work_ = mesh_;
+    render::applyMeshEffects(node(), work_);
+    render::drawTextMesh(ctx, *f, work_, l.toPixels, c);
+}
+
+} // namespace engine::ui

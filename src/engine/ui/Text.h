@@ -1,0 +1,55 @@
+// A UI label in the CJK font: size, colour, alignment in its rectangle, "\n" line breaks and wrapping.
+// Its mesh (six vertices per character) is rebuilt when the text or layout changes and handed to the
+// node's mesh effects before every draw.
+#pragma once
+
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
+
+namespace engine::render {
+class FontFace;
+}
+
+namespace engine::ui {
+
+class Text : public ComponentOf<Text, Graphic> {
+public:
+    static constexpr const char* kTypeName = "Text";
+
+    std::string font = "fonts/wqy-microhei";
+    float fontSize = 36;
+    render::TextAlign alignment;
+    float lineSpacing = 1.0f;
+    bool wrap = true;
+
+    Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
+    const std::string& text() const { return text_; }
+    void setText(std::string t);
+    // The unwrapped text's size in canvas units; zero when no font is at hand.
+    Vec2 preferredSize();
+    // The mesh as last drawn, effects applied (empty before the first draw).
+    const render::TextMesh& drawnMesh() const { return work_; }
+
+    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    void drawUi(render::DrawContext& ctx, const UiLayout& layout, float alpha) override;
+
+private:
+    render::FontFace* face(float pixelsPerUnit, int& px) const;
+
+    std::string text_;
+    std::u32string chars_;
+    render::TextMesh mesh_, work_;
+    struct Key {
+        int pixels = 0;
+        float size = 0, w = 0, h = 0, x = 0, y = 0, spacing = 0;
+        render::HAlign ha{};
+        render::VAlign va{};
+        bool wrap = false;
+        bool operator==(const Key&) const = default;
+    } built_;
+    bool dirty_ = true;
+};
+
+} // namespace engine::ui
