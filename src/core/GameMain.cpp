@@ -455,26 +455,15 @@ void GameMain::initCloseAnima() {
 }
 
 int GameMain::获取关卡(int 类型) const {
-    switch (类型) {
-    case 2:
-        return 关卡进度.类型2;
-    case 3:
-        return 关卡进度.类型3;
-    case 4:
-        return 关卡进度.类型4;
-    case 5:
-        return 关卡进度.类型5;
-    case 6:
-        return 关卡进度.类型6;
-    case 8:
-        return 关卡进度.类型8;
-    case 9:
-        return 关卡进度.类型9;
-    case 11:
-        return 关卡进度.类型11;
-    default:
-        return 关卡进度.类型1;
-    }
+    // Types 7 and 10, and any other, share the counter of type 1.
+    static const std::pair<int, int 探索关卡信息::*> kCounters[] = {
+        {2, &探索关卡信息::类型2}, {3, &探索关卡信息::类型3},   {4, &探索关卡信息::类型4},
+        {5, &探索关卡信息::类型5}, {6, &探索关卡信息::类型6},   {8, &探索关卡信息::类型8},
+        {9, &探索关卡信息::类型9}, {11, &探索关卡信息::类型11},
+    };
+    for (auto [type, counter] : kCounters)
+        if (type == 类型) return 关卡进度.*counter;
+    return 关卡进度.类型1;
 }
 
 探索点 GameMain::获取探索信息() const {
@@ -483,35 +472,34 @@ int GameMain::获取关卡(int 类型) const {
     return {t, 获取关卡(t)};
 }
 
+namespace {
+
+// The fields the rollover touches beside the live ones; the caller picks the direction.
+template <class Copy> void link(DayRollover& d, GameMain& gm, Main_Jumao& mj, Copy copy) {
+    copy(d.gameTime, gm.gameTime);
+    copy(d.第一次自动, gm.第一次自动);
+    copy(d.curCZsize, gm.curCZsize);
+    copy(d.chaoCZsize, gm.chaoCZsize);
+    copy(d.pkSize, gm.pkSize);
+    copy(d.限制广告, gm.限制广告);
+    copy(d.isOnePlay, gm.isOnePlay);
+    copy(d.总游戏时间, gm.总游戏时间);
+    copy(d.倍数天数, gm.倍数天数);
+    copy(d.每日抽奖次数, mj.每日抽奖次数);
+    copy(d.每日赠送, mj.每日赠送);
+    copy(d.倍数, mj.倍数);
+}
+
+} // namespace
+
 void GameMain::jisuanChushihua() {
     if (!JumaoScript) return;
     Main_Jumao& mj = *JumaoScript;
     DayRollover d;
-    d.gameTime = gameTime;
-    d.第一次自动 = 第一次自动;
-    d.curCZsize = curCZsize;
-    d.chaoCZsize = chaoCZsize;
-    d.pkSize = pkSize;
-    d.限制广告 = 限制广告;
-    d.isOnePlay = isOnePlay;
-    d.总游戏时间 = 总游戏时间;
-    d.倍数天数 = 倍数天数;
-    d.每日抽奖次数 = mj.每日抽奖次数;
-    d.每日赠送 = mj.每日赠送;
-    d.倍数 = mj.倍数;
+    link(d, *this, mj, [](auto& rule, auto& live) { rule = live; });
     auto result = d.apply(scene().calendar().days());
     if (result == DayRollover::Result::SameDay) return;
-    gameTime = d.gameTime;
-    第一次自动 = d.第一次自动;
-    curCZsize = d.curCZsize;
-    chaoCZsize = d.chaoCZsize;
-    pkSize = d.pkSize;
-    限制广告 = d.限制广告;
-    总游戏时间 = d.总游戏时间;
-    倍数天数 = d.倍数天数;
-    mj.每日抽奖次数 = d.每日抽奖次数;
-    mj.每日赠送 = d.每日赠送;
-    mj.倍数 = d.倍数;
+    link(d, *this, mj, [](auto& rule, auto& live) { live = rule; });
     if (result == DayRollover::Result::NewDay) mj.syncBiaoti();
     saveData();
 }

@@ -139,44 +139,54 @@ bool JsonConfig::readKept(const std::string& name, SaveFile::Read& out) {
     return true;
 }
 
-SaveRecord JsonConfig::gather(const GameMain& gm, Main_Jumao& mj) const {
+namespace {
+
+// Every record member beside the live field it mirrors; the caller picks the direction.
+template <class Copy> void link(SaveRecord& r, GameMain& gm, Main_Jumao& mj, Copy copy) {
+    copy(r.growUp, mj.growUp);
+    copy(r.拟态, mj.拟态);
+    copy(r.ziyuan, mj.mZhi.ziyuan);
+    copy(r.isOnePlay, gm.isOnePlay);
+    copy(r.gameTime, gm.gameTime);
+    copy(r.gameSize, gm.gameSize);
+    copy(r.总游戏时间, gm.总游戏时间);
+    copy(r.分数时间, gm.分数时间);
+    copy(r.限制广告, gm.限制广告);
+    copy(r.curCZsize, gm.curCZsize);
+    copy(r.chaoCZsize, gm.chaoCZsize);
+    copy(r.pkSize, gm.pkSize);
+    copy(r.猫数量, gm.猫数量);
+    copy(r.资源数量, gm.资源数量);
+    copy(r.等级判断, gm.等级判断);
+    copy(r.总游戏时间判断, gm.总游戏时间判断);
+    copy(r.拟态判断, gm.拟态判断);
+    copy(r.拟态猫判断, gm.拟态猫判断);
+    copy(r.广告次数, gm.广告次数);
+    copy(r.广告数量, gm.广告数量);
+    copy(r.停止移动, mj.停止移动);
+    copy(r.tishi0, gm.tishi[0]);
+    copy(r.tishi1, gm.tishi[1]);
+    copy(r.自动, gm.自动);
+    copy(r.主界面指引, gm.主界面指引);
+    copy(r.弹球指引, gm.弹球指引);
+    copy(r.每日赠送, mj.每日赠送);
+    copy(r.第一次自动, gm.第一次自动);
+    copy(r.每日抽奖次数, mj.每日抽奖次数);
+    copy(r.每日抽奖第一次, mj.每日抽奖第一次);
+    for (int k = 1; k <= kKinds; ++k)
+        copy(r.自动出征[k - 1], gm.自动标志(k));
+    copy(r.上次关闭分钟, gm.上次关闭分钟);
+    copy(r.倍数, mj.倍数);
+    copy(r.倍数天数, gm.倍数天数);
+    copy(r.关卡进度, gm.关卡进度);
+    copy(r.outline, mj.上次下线时间);
+}
+
+} // namespace
+
+SaveRecord JsonConfig::gather(GameMain& gm, Main_Jumao& mj) const {
     SaveRecord r;
-    r.growUp = mj.growUp;
-    r.拟态 = mj.拟态;
-    r.ziyuan = mj.mZhi.ziyuan;
-    r.isOnePlay = gm.isOnePlay;
-    r.gameTime = gm.gameTime;
-    r.gameSize = gm.gameSize;
-    r.总游戏时间 = gm.总游戏时间;
-    r.分数时间 = gm.分数时间;
-    r.限制广告 = gm.限制广告;
-    r.curCZsize = gm.curCZsize;
-    r.chaoCZsize = gm.chaoCZsize;
-    r.pkSize = gm.pkSize;
-    r.猫数量 = gm.猫数量;
-    r.资源数量 = gm.资源数量;
-    r.等级判断 = gm.等级判断;
-    r.总游戏时间判断 = gm.总游戏时间判断;
-    r.拟态判断 = gm.拟态判断;
-    r.拟态猫判断 = gm.拟态猫判断;
-    r.广告次数 = gm.广告次数;
-    r.广告数量 = gm.广告数量;
-    r.停止移动 = mj.停止移动;
-    r.tishi0 = gm.tishi[0];
-    r.tishi1 = gm.tishi[1];
-    r.自动 = gm.自动;
-    r.主界面指引 = gm.主界面指引;
-    r.弹球指引 = gm.弹球指引;
-    r.每日赠送 = mj.每日赠送;
-    r.第一次自动 = gm.第一次自动;
-    r.每日抽奖次数 = mj.每日抽奖次数;
-    r.每日抽奖第一次 = mj.每日抽奖第一次;
-    r.自动出征 = {gm.白猫自动, gm.灰猫自动, gm.蓝猫自动, gm.红猫自动, gm.黄猫自动};
-    r.上次关闭分钟 = gm.上次关闭分钟;
-    r.倍数 = mj.倍数;
-    r.倍数天数 = gm.倍数天数;
-    r.关卡进度 = gm.关卡进度;
-    r.outline = mj.上次下线时间;
+    link(r, gm, mj, [](auto& rec, auto& live) { rec = live; });
     for (int k = 1; k <= kKinds; ++k) {
         engine::Vec3 c = mj.counts(k);
         int away = static_cast<int>(mj.getChuzhengMao(k));
@@ -195,43 +205,8 @@ SaveRecord JsonConfig::gather(const GameMain& gm, Main_Jumao& mj) const {
     return r;
 }
 
-void JsonConfig::scatter(const SaveRecord& r, GameMain& gm, Main_Jumao& mj) {
-    mj.growUp = r.growUp;
-    mj.拟态 = r.拟态;
-    mj.mZhi.ziyuan = r.ziyuan;
-    gm.isOnePlay = r.isOnePlay;
-    gm.gameTime = r.gameTime;
-    gm.gameSize = r.gameSize;
-    gm.总游戏时间 = r.总游戏时间;
-    gm.分数时间 = r.分数时间;
-    gm.限制广告 = r.限制广告;
-    gm.curCZsize = r.curCZsize;
-    gm.chaoCZsize = r.chaoCZsize;
-    gm.pkSize = r.pkSize;
-    gm.猫数量 = r.猫数量;
-    gm.资源数量 = r.资源数量;
-    gm.等级判断 = r.等级判断;
-    gm.总游戏时间判断 = r.总游戏时间判断;
-    gm.拟态判断 = r.拟态判断;
-    gm.拟态猫判断 = r.拟态猫判断;
-    gm.广告次数 = r.广告次数;
-    gm.广告数量 = r.广告数量;
-    mj.停止移动 = r.停止移动;
-    gm.tishi = {r.tishi0, r.tishi1};
-    gm.自动 = r.自动;
-    gm.主界面指引 = r.主界面指引;
-    gm.弹球指引 = r.弹球指引;
-    mj.每日赠送 = r.每日赠送;
-    gm.第一次自动 = r.第一次自动;
-    mj.每日抽奖次数 = r.每日抽奖次数;
-    mj.每日抽奖第一次 = r.每日抽奖第一次;
-    for (int k = 1; k <= kKinds; ++k)
-        gm.自动标志(k) = r.自动出征[k - 1];
-    gm.上次关闭分钟 = r.上次关闭分钟;
-    mj.倍数 = r.倍数;
-    gm.倍数天数 = r.倍数天数;
-    gm.关卡进度 = r.关卡进度;
-    mj.上次下线时间 = r.outline;
+void JsonConfig::scatter(SaveRecord r, GameMain& gm, Main_Jumao& mj) {
+    link(r, gm, mj, [](auto& rec, auto& live) { live = rec; });
     for (int k = 1; k <= kKinds; ++k) {
         const auto& c = r.counts[k - 1];
         mj.counts(k) =

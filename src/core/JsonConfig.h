@@ -52,8 +52,8 @@ public:
     std::map<int, Task::taskInfo>& taskList();
 
     // The live state as a record (catgirls' pairs first within each kind), and a record read back.
-    SaveRecord gather(const GameMain& gm, Main_Jumao& mj) const;
-    static void scatter(const SaveRecord& r, GameMain& gm, Main_Jumao& mj);
+    SaveRecord gather(GameMain& gm, Main_Jumao& mj) const;
+    static void scatter(SaveRecord r, GameMain& gm, Main_Jumao& mj);
 
 private:
     GameMain* mainController() const;

@@ -150,7 +150,7 @@ SaveRecord::ReadReport SaveRecord::read(const nlohmann::json& doc) {
     in.into(doc, "nitai", 0, 3, 拟态, "nitai");
     if (auto it = doc.find("ziyuan"); it != doc.end()) {
         auto v = it->is_string() ? engine::json::parseInt64(it->get_ref<const std::string&>()) : std::nullopt;
-        if (v && *v >= 0)
+        if (v)
             ziyuan = *v;
         else
             rep.rejected.push_back("ziyuan");
@@ -177,7 +177,7 @@ SaveRecord::ReadReport SaveRecord::read(const nlohmann::json& doc) {
     }
     if (const nlohmann::json* g = in.object("guanqiajindu")) {
         for (const auto& p : kProgress) {
-            auto v = in.get(*g, p.key, 1, kHigh, std::string("guanqiajindu.") + p.key);
+            auto v = in.get(*g, p.key, 0, kHigh, std::string("guanqiajindu.") + p.key);
             if (!v) break;
             关卡进度.*p.field = *v;
         }

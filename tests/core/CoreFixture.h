@@ -83,4 +83,11 @@ public:
     bool ok = false;
 };
 
+// A test with a data folder of its own, removed after it.
+class FolderTest : public ::testing::Test {
+protected:
+    fs::path dir = freshFolder("d");
+    void TearDown() override { fs::remove_all(dir); }
+};
+
 } // namespace coretest

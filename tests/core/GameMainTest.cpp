@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using Spine = coretest::FolderTest;
+
 constexpr const char* kMay1 = "2024-05-01T10:00:00";
 constexpr const char* kMay4 = "2024-05-04T10:00:00";
 
@@ -46,8 +48,7 @@ nlohmann::ordered_json goingRecord() {
     return r.toJson();
 }
 
-TEST(GameMain, FreshFolderStartsANewGameAndWritesBothFiles) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, FreshFolderStartsANewGameAndWritesBothFiles) {
     Game g(dir, kMay1);
     g.seconds(1);
     auto rec = saved(dir, "MaoXinxi");
@@ -70,11 +71,9 @@ TEST(GameMain, FreshFolderStartsANewGameAndWritesBothFiles) {
     EXPECT_EQ(g.gm().pkSize, 999);
     EXPECT_EQ(g.gm().总游戏时间, 0);
     EXPECT_FALSE(tovrel::startupError(g.scene()));
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, ThreeDaysAwayCountOneRollover) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, ThreeDaysAwayCountOneRollover) {
     {
         Game g(dir, kMay1);
         g.seconds(2);
@@ -92,11 +91,9 @@ TEST(GameMain, ThreeDaysAwayCountOneRollover) {
     g.seconds(4);
     EXPECT_EQ(g.gm().总游戏时间, 10);
     EXPECT_EQ(saved(dir, "MaoXinxi")["allgamesize"], 10);
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, ASaveInsideTheWindowIsWrittenWhenTheWindowEnds) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, ASaveInsideTheWindowIsWrittenWhenTheWindowEnds) {
     Game g(dir, kMay1);
     g.seconds(11); // past the start-up writes and their window
     g.gm().gameSize = 7;
@@ -110,10 +107,9 @@ TEST(GameMain, ASaveInsideTheWindowIsWrittenWhenTheWindowEnds) {
     EXPECT_EQ(saved(dir, "MaoXinxi")["gamesize"], 7);
     g.seconds(0.2);
     EXPECT_EQ(saved(dir, "MaoXinxi")["gamesize"], 8) << "the remembered request is written";
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, PauseBackgroundAndQuitWriteAtOnce) {
+TEST(Saving, PauseBackgroundAndQuitWriteAtOnce) {
     const std::pair<const char*, std::function<void(Game&)>> events[] = {
         {"pause", [](Game& g) { g.app->setPaused(true); }},
         {"background", [](Game& g) { g.app->setFocused(false); }},
@@ -132,18 +128,15 @@ TEST(GameMain, PauseBackgroundAndQuitWriteAtOnce) {
     }
 }
 
-TEST(GameMain, AnUnreadableSaveIsKeptAsideBeforeANewGame) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, AnUnreadableSaveIsKeptAsideBeforeANewGame) {
     coretest::spit(dir / "MaoXinxi", "this is not a save");
     Game g(dir, kMay1);
     g.seconds(1);
     EXPECT_EQ(coretest::slurp(dir / "MaoXinxi.unreadable-20240501-100000"), "this is not a save");
     EXPECT_EQ(saved(dir, "MaoXinxi")["ziyuan"], "50");
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, ACutShortSaveLoadsWhatItCan) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, ACutShortSaveLoadsWhatItCan) {
     std::string text = engine::json::writeCompact(goingRecord());
     std::string cut = tovrel::SaveFile::encode(text.substr(0, text.find("\"baimao\":{") + 14));
     coretest::spit(dir / "MaoXinxi", cut);
@@ -157,11 +150,9 @@ TEST(GameMain, ACutShortSaveLoadsWhatItCan) {
     EXPECT_EQ(coretest::slurp(dir / "MaoXinxi.unreadable-20240501-100000"), cut);
     g.quit();
     EXPECT_EQ(saved(dir, "MaoXinxi")["ziyuan"], "123456");
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, AMissingTableStopsStartUpAndTouchesNoSave) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, AMissingTableStopsStartUpAndTouchesNoSave) {
     auto assets = coretest::freshFolder("assets");
     fs::copy(fs::path(TOVREL_ASSET_DIR) / "scenes", assets / "scenes", fs::copy_options::recursive);
     fs::copy(fs::path(TOVREL_ASSET_DIR) / "Config", assets / "Config", fs::copy_options::recursive);
@@ -177,12 +168,10 @@ TEST(GameMain, AMissingTableStopsStartUpAndTouchesNoSave) {
     g.quit();
     EXPECT_EQ(coretest::slurp(dir / "MaoXinxi"), before);
     EXPECT_FALSE(fs::exists(dir / "newComponent"));
-    fs::remove_all(dir);
     fs::remove_all(assets);
 }
 
-TEST(GameMain, TheHourlyTickRaisesTheDayCounter) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, TheHourlyTickRaisesTheDayCounter) {
     Game g(dir, kMay1);
     g.seconds(1.5);
     auto& gm = g.gm();
@@ -197,11 +186,9 @@ TEST(GameMain, TheHourlyTickRaisesTheDayCounter) {
     EXPECT_EQ(gm.总游戏时间, 5);
     EXPECT_EQ(g.roster().标题文本, "第5天");
     EXPECT_GT(gm.上一秒 - last, 1.0f) << "a tick is at least one second";
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, SettlingAMiniGameAward) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, SettlingAMiniGameAward) {
     Game g(dir, kMay1);
     g.seconds(1);
     auto& gm = g.gm();
@@ -213,11 +200,9 @@ TEST(GameMain, SettlingAMiniGameAward) {
     EXPECT_EQ(g.roster().提示窗口文本, "本次橘猫出征获得了 300 资源, 加油吧, 大橘！");
     EXPECT_EQ(g.roster().mZhi.ziyuan, 350);
     EXPECT_EQ(gm.getAward, 0);
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, MatchRowsFollowTheCountersAndFallBackToTheLastRow) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, MatchRowsFollowTheCountersAndFallBackToTheLastRow) {
     Game g(dir, kMay1);
     g.frames(2);
     auto& launcher = tovrel::findNode(g.scene(), "Tanqiu_t/Tanqiu/mao")->addComponent<TestLauncher>();
@@ -251,26 +236,22 @@ TEST(GameMain, MatchRowsFollowTheCountersAndFallBackToTheLastRow) {
     EXPECT_EQ(gm.gameSize, 11);
     EXPECT_EQ(gm.chaoCZsize, 1) << "past the tenth entry of the day";
     EXPECT_EQ(g.roster().标题文本, "第4天");
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, CameraSizeFollowsTallScreens) {
+TEST_F(Spine, CameraSizeFollowsTallScreens) {
     EXPECT_EQ(tovrel::GameMain::cameraSizeFor(1600, 5), 5);
     EXPECT_NEAR(tovrel::GameMain::cameraSizeFor(2400, 5), 6.087, 0.001);
     EXPECT_EQ(tovrel::GameMain::cameraSizeFor(1920, 9.6f), 9.6f);
     EXPECT_NEAR(tovrel::GameMain::cameraSizeFor(2400, 9.6f), 9.6 * 6.087 / 5, 0.002)
         << "the map keeps its framing";
 
-    auto dir = coretest::freshFolder("d");
     Game g(dir, kMay1);
     g.frames(1);
     auto* cam = tovrel::findNode(g.scene(), "Main Camera")->getComponent<engine::render::Camera>();
     EXPECT_EQ(cam->orthographicSize, 9.6f);
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, ClosingAllWindowsClosesOnlyTheOpenOnesInOrder) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, ClosingAllWindowsClosesOnlyTheOpenOnesInOrder) {
     Game g(dir, kMay1);
     g.frames(2);
     std::vector<std::string> calls;
@@ -287,11 +268,9 @@ TEST(GameMain, ClosingAllWindowsClosesOnlyTheOpenOnesInOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"jumao:Main_Jumao.增益窗口关闭", "shezhi:mUIScript.cloceStore",
                                                "jumao:Main_Jumao.exitBig", "shezhi:mUIScript.closeShezhi"}));
     EXPECT_EQ(probe.exits, 1) << "the feed button is let go";
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, ExplorationProgressByRulesType) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, ExplorationProgressByRulesType) {
     Game g(dir, kMay1);
     g.frames(2);
     auto& gm = g.gm();
@@ -303,11 +282,9 @@ TEST(GameMain, ExplorationProgressByRulesType) {
         EXPECT_EQ(gm.获取探索信息(), want) << "level " << level;
     }
     EXPECT_EQ(gm.获取关卡(7), 7) << "types without a counter share type 1's";
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, CatsPairsAndABigTotalComeBackAfterARestart) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, CatsPairsAndABigTotalComeBackAfterARestart) {
     {
         Game g(dir, kMay1);
         g.frames(2);
@@ -335,11 +312,9 @@ TEST(GameMain, CatsPairsAndABigTotalComeBackAfterARestart) {
     EXPECT_EQ(g.roster().baimao.x, 1);
     EXPECT_EQ(g.roster().baimao.y, 3);
     EXPECT_EQ(g.roster().baimaoexp, (std::vector<tovrel::MaoExp>{{2, 9}, {1, 5}, {0, 7}}));
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, TaskStatesLoadAndAFileWithoutTaskOneIsRewritten) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, TaskStatesLoadAndAFileWithoutTaskOneIsRewritten) {
     coretest::spit(dir / "MaoXinxi", tovrel::SaveFile::encode(engine::json::writeCompact(goingRecord())));
     coretest::spit(dir / "newComponent", tovrel::SaveFile::encode(R"({"2":{"info":3}})"));
     {
@@ -357,11 +332,9 @@ TEST(GameMain, TaskStatesLoadAndAFileWithoutTaskOneIsRewritten) {
     EXPECT_EQ(list[1].任务状态, 3);
     EXPECT_EQ(list[2].任务状态, 2);
     EXPECT_EQ(list[3].任务状态, 1) << "a state that does not exist is not taken";
-    fs::remove_all(dir);
 }
 
-TEST(GameMain, TheStateDumpHoldsTheSpineFields) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, TheStateDumpHoldsTheSpineFields) {
     Game g(dir, kMay1);
     g.frames(2);
     auto d = g.app->dumpState();
@@ -372,7 +345,6 @@ TEST(GameMain, TheStateDumpHoldsTheSpineFields) {
                           "每日赠送", "倍数", "每日抽奖次数", "标题文本"})
         EXPECT_TRUE(d["Main_Jumao"].contains(k)) << k;
     EXPECT_EQ(d["GameMain"]["六十帧时间"], 2);
-    fs::remove_all(dir);
 }
 
 int runTovrel(const std::string& args) {
@@ -381,8 +353,7 @@ int runTovrel(const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(GameMain, TheCommandPlaysANewGameAndADayLater) {
-    auto dir = coretest::freshFolder("d");
+TEST_F(Spine, TheCommandPlaysANewGameAndADayLater) {
     std::string data = " --data-dir " + (dir / "data").string();
     ASSERT_EQ(runTovrel("--frames 120 --clock " + std::string(kMay1) + data + " --dump-state " +
                         (dir / "a.json").string()),
@@ -399,7 +370,6 @@ TEST(GameMain, TheCommandPlaysANewGameAndADayLater) {
     EXPECT_EQ(b["GameMain"]["总游戏时间"], 10);
     EXPECT_EQ(b["GameMain"]["pkSize"], 20);
     EXPECT_EQ(b["Main_Jumao"]["每日抽奖次数"], 10);
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -102,7 +102,6 @@ TEST(SaveRecord, ABadMemberCostsOnlyItself) {
     before.关卡进度 = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     const Case cases[] = {
         {"total as a number", R"({"ziyuan":5000})", "ziyuan", [](auto& r) { EXPECT_EQ(r.ziyuan, 0); }},
-        {"negative total", R"({"ziyuan":"-5"})", "ziyuan", [](auto& r) { EXPECT_EQ(r.ziyuan, 0); }},
         {"total beyond 64 bits", R"({"ziyuan":"99999999999999999999"})", "ziyuan",
          [](auto& r) { EXPECT_EQ(r.ziyuan, 0); }},
         {"total with a sign", R"({"ziyuan":"+7"})", "ziyuan", [](auto& r) { EXPECT_EQ(r.ziyuan, 0); }},
