@@ -47,11 +47,6 @@ std::vector<engine::NodeRef> nodeList(const nlohmann::json& j, const char* key, 
     return out;
 }
 
-void disableAnimator(engine::Node* n) {
-    if (!n) return;
-    if (engine::Component* a = n->getComponentByName("Animator")) a->setEnabled(false);
-}
-
 } // namespace
 
 void GameMain::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
@@ -216,9 +211,11 @@ void GameMain::oneSecondTick(float now) {
     上一秒 = now;
     if (秒 != 59) {
         秒 += 1;
+        setLabel(biaoti.get(), std::to_string(秒));
         return;
     }
     秒 = 0;
+    setLabel(biaoti.get(), "0");
     分数时间 += 1;
     if (分数时间 >= 60) {
         分数时间 = 0;

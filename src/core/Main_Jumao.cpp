@@ -8,6 +8,9 @@
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <spdlog/spdlog.h>
@@ -25,11 +28,6 @@ nlohmann::ordered_json pairsOf(const std::vector<MaoExp>& list) {
     for (const auto& p : list)
         a.push_back({p.星级, p.经验});
     return a;
-}
-
-void setAnimatorEnabled(engine::Node* n, bool on) {
-    if (!n) return;
-    if (engine::Component* a = n->getComponentByName("Animator")) a->setEnabled(on);
 }
 
 } // namespace
@@ -138,7 +136,7 @@ void Main_Jumao::start() {
     拟态 = 0;
     第一次获取时间收益 = 1;
     layoutTimeStart = now;
-    setAnimatorEnabled(tishichuangkou.get(), false);
+    disableAnimator(tishichuangkou.get());
 
     guarded("main controller", [&] {
         engine::Node* bg = findNode(scene(), "bg_map");
@@ -183,6 +181,7 @@ void Main_Jumao::initNewBaimao(int) {}
 void Main_Jumao::syncBiaoti() {
     if (!GMmanager) return;
     标题文本 = "第" + std::to_string(GMmanager->总游戏时间) + "天";
+    setLabel(findNode(scene(), "Main_t/Main/Canvas/biaoti/xianshi"), 标题文本);
 }
 
 // The store's price labels come with the roster's purchases.
@@ -242,14 +241,19 @@ void Main_Jumao::tishichuangkouxieru(const std::string& str, std::function<void(
     if (tishichuangkou) tishichuangkou->setActive(true);
     提示窗口文本 = str;
     提示窗口字号 = fontsize;
-    setAnimatorEnabled(tishichuangkou.get(), true);
+    if (engine::Node* label = tishichuangkou ? tishichuangkou->findChild("Text") : nullptr)
+        if (auto* text = label->getComponent<engine::ui::Text>()) {
+            text->setText(str);
+            text->fontSize = static_cast<float>(fontsize);
+        }
+    playWindowClip(tishichuangkou.get(), "guanyuwomen");
     playEffect(scene(), "zhanting");
 }
 
 void Main_Jumao::tishichuangkouguanbi() {
     if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/tishichuangkouguanbi"))
         closer->setActive(false);
-    setAnimatorEnabled(tishichuangkou.get(), true);
+    playWindowClip(tishichuangkou.get(), "guanyuwomen1");
     playEffect(scene(), "zhanting");
     if (GMmanager) GMmanager->提示锁 = false;
 }

@@ -1,6 +1,8 @@
 #include "core/SceneLinks.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Bindings.h"
+#include "engine/ui/Text.h"
 
 #include <spdlog/spdlog.h>
 
@@ -22,6 +24,22 @@ bool callBound(engine::Scene& scene, engine::Node* target, const std::string& op
         return false;
     }
     return b->invoke({engine::NodeRef(target), op, arg});
+}
+
+void setLabel(engine::Node* node, const std::string& text) {
+    if (auto* label = node ? node->getComponent<engine::ui::Text>() : nullptr) label->setText(text);
+}
+
+void disableAnimator(engine::Node* node) {
+    if (auto* animator = node ? node->getComponent<engine::anim::Animator>() : nullptr)
+        animator->setEnabled(false);
+}
+
+void playWindowClip(engine::Node* node, const std::string& state) {
+    auto* animator = node ? node->getComponent<engine::anim::Animator>() : nullptr;
+    if (!animator) return;
+    animator->setEnabled(true);
+    if (animator->hasState(state)) animator->playFromStart(state);
 }
 
 void playEffect(engine::Scene& scene, const std::string& member) {

@@ -17,6 +17,12 @@ engine::Node* findNode(engine::Scene& scene, std::string_view path);
 // False when the target or the operation is missing or the operation failed.
 bool callBound(engine::Scene& scene, engine::Node* target, const std::string& op,
                const nlohmann::json& arg = nullptr);
+// Writes a label's text when the node carries one.
+void setLabel(engine::Node* node, const std::string& text);
+// Stops a node's animator where its clip left it; nothing without one.
+void disableAnimator(engine::Node* node);
+// Shows a window's clip from its animator, enabling it first; nothing without one.
+void playWindowClip(engine::Node* node, const std::string& state);
 // A one-shot effect by its sound name, through the sound service on "Main Camera".
 void playEffect(engine::Scene& scene, const std::string& member);
 

@@ -11,6 +11,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/io/Json.h"
+#include "engine/ui/Text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,13 @@ public:
     }
     tovrel::Main_Jumao& roster() {
         return *tovrel::findNode(scene(), "Main_t/Main/jumao")->getComponent<tovrel::Main_Jumao>();
+    }
+
+    // What the label at a path shows.
+    std::string label(const std::string& path) {
+        engine::Node* n = tovrel::findNode(scene(), path);
+        auto* t = n ? n->getComponent<engine::ui::Text>() : nullptr;
+        return t ? t->text() : "<no label>";
     }
 
     std::unique_ptr<engine::Application> app;

@@ -65,7 +65,7 @@ TEST_F(Spine, FreshFolderStartsANewGameAndWritesBothFiles) {
     EXPECT_EQ(tasks["1"]["info"], 1);
 
     EXPECT_EQ(g.roster().mZhi.ziyuan, 50);
-    EXPECT_EQ(g.roster().标题文本, "第0天");
+    EXPECT_EQ(g.label("Main_t/Main/Canvas/biaoti/xianshi"), "第0天");
     // The first day check only takes the day; it resets nothing.
     EXPECT_EQ(g.gm().gameTime, g.scene().calendar().days());
     EXPECT_EQ(g.gm().pkSize, 999);
@@ -86,7 +86,7 @@ TEST_F(Spine, ThreeDaysAwayCountOneRollover) {
     EXPECT_EQ(g.gm().限制广告, 15);
     EXPECT_EQ(g.roster().每日抽奖次数, 10);
     EXPECT_EQ(g.roster().每日赠送, 1);
-    EXPECT_EQ(g.roster().标题文本, "第10天");
+    EXPECT_EQ(g.label("Main_t/Main/Canvas/biaoti/xianshi"), "第10天");
     EXPECT_EQ(g.roster().mZhi.ziyuan, 50) << "no second first-run grant";
     g.seconds(4);
     EXPECT_EQ(g.gm().总游戏时间, 10);
@@ -184,7 +184,8 @@ TEST_F(Spine, TheHourlyTickRaisesTheDayCounter) {
     EXPECT_EQ(gm.秒, 0);
     EXPECT_EQ(gm.分数时间, 0);
     EXPECT_EQ(gm.总游戏时间, 5);
-    EXPECT_EQ(g.roster().标题文本, "第5天");
+    EXPECT_EQ(g.label("Main_t/Main/Canvas/biaoti/xianshi"), "第5天");
+    EXPECT_EQ(g.label("Main_t/Main/Canvas/biaoti/Text"), "0") << "minutes of the hour";
     EXPECT_GT(gm.上一秒 - last, 1.0f) << "a tick is at least one second";
 }
 
