@@ -7,6 +7,7 @@
 #include "core/SceneLinks.h"
 #include "core/shooterSystemBase.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -396,7 +397,9 @@ void GameMain::cloceMaojiao() {
 
 void GameMain::setMusicValue(float num) {
     for (int i = 1; i <= 5; ++i)
-        callBound(scene(), node().findChild("maojiao" + std::to_string(i)), "AudioSource.setVolume", num);
+        if (engine::Node* n = node().findChild("maojiao" + std::to_string(i)))
+            for (auto* source : n->getComponents<engine::audio::AudioSource>())
+                source->setVolume(num);
 }
 
 void GameMain::关闭所有窗口() {

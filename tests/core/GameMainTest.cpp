@@ -5,6 +5,7 @@
 #include "core/MaoMoveBase.h"
 #include "core/shooterSystemBase.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 
 #include <cstdlib>
@@ -269,6 +270,16 @@ TEST_F(Spine, ClosingAllWindowsClosesOnlyTheOpenOnesInOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"jumao:Main_Jumao.增益窗口关闭", "shezhi:mUIScript.cloceStore",
                                                "jumao:Main_Jumao.exitBig", "shezhi:mUIScript.closeShezhi"}));
     EXPECT_EQ(probe.exits, 1) << "the feed button is let go";
+}
+
+TEST_F(Spine, TheMeowSourcesFollowTheVolume) {
+    Game g(dir, kMay1);
+    g.frames(1);
+    g.gm().setMusicValue(0.25f);
+    for (int i = 1; i <= 5; ++i) {
+        auto* n = tovrel::findNode(g.scene(), "bg_map/maojiao" + std::to_string(i));
+        EXPECT_EQ(n->getComponent<engine::audio::AudioSource>()->volume(), 0.25f) << i;
+    }
 }
 
 TEST_F(Spine, ExplorationProgressByRulesType) {
