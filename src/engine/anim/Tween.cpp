@@ -12,7 +12,9 @@ struct Tweens::Live {
     tweeny::tween<float> tween;
     float seconds, elapsed = 0;
     std::function<void(float)> apply;
-    Options options;
+    std::function<void()> onComplete;
+    NodeRef owner;
+    bool unscaled = false;
     bool dead = false;
 };
 
@@ -69,14 +71,39 @@ Ease easeFromName(std::string_view n) {
 Tweens::Tweens() = default;
 Tweens::~Tweens() = default;
 
-Tweens::Id Tweens::start(float from, float to, float seconds, std::function<void(float)> apply,
-                         Options options) {
-    auto live = std::make_unique<Live>(Live{next_++, make(from, to, options.ease), std::max(seconds, 0.0f), 0,
-                                            std::move(apply), std::move(options), false});
+Tweens::Id Tweens::start(float from, float to, float seconds, std::function<void(float)> apply, Ease ease,
+                         std::function<void()> onComplete) {
+    auto live = std::make_unique<Live>(Live{next_++,
+                                            make(from, to, ease),
+                                            std::max(seconds, 0.0f),
+                                            0,
+                                            std::move(apply),
+                                            std::move(onComplete),
+                                            {},
+                                            false,
+                                            false});
     Id id = live->id;
     if (live->apply) live->apply(from);
     live_.push_back(std::move(live));
     return id;
+}
+
+bool Tweens::setOwner(Id id, NodeRef owner) {
+    for (auto& l : live_)
+        if (l->id == id && !l->dead) {
+            l->owner = owner;
+            return true;
+        }
+    return false;
+}
+
+bool Tweens::setUnscaled(Id id, bool unscaled) {
+    for (auto& l : live_)
+        if (l->id == id && !l->dead) {
+            l->unscaled = unscaled;
+            return true;
+        }
+    return false;
 }
 
 bool Tweens::kill(Id id) {
@@ -87,7 +114,7 @@ bool Tweens::kill(Id id) {
 
 void Tweens::killOwnedBy(const NodeRef& node) {
     for (auto& l : live_)
-        if (!l->options.owner.empty() && l->options.owner == node) l->dead = true;
+        if (!l->owner.empty() && l->owner == node) l->dead = true;
 }
 
 bool Tweens::running(Id id) const {
@@ -102,17 +129,17 @@ void Tweens::update(float dt, float unscaledDt) {
     for (size_t i = 0; i < n; ++i) {
         Live& l = *live_[i];
         if (l.dead) continue;
-        if (!l.options.owner.empty() && !l.options.owner) {
+        if (!l.owner.empty() && !l.owner) {
             l.dead = true;
             continue;
         }
-        l.elapsed += l.options.unscaled ? unscaledDt : dt;
+        l.elapsed += l.unscaled ? unscaledDt : dt;
         float p = l.seconds > 0 ? std::min(l.elapsed / l.seconds, 1.0f) : 1.0f;
         float v = l.tween.seek(p, true);
         if (l.apply) l.apply(v);
         if (p >= 1.0f && !l.dead) {
             l.dead = true;
-            if (l.options.onComplete) l.options.onComplete();
+            if (l.onComplete) l.onComplete();
         }
     }
     live_.erase(std::remove_if(live_.begin(), live_.end(), [](auto& l) { return l->dead; }), live_.end());

@@ -19,25 +19,19 @@ Ease easeFromName(std::string_view name);
 class Tweens {
 public:
     using Id = uint64_t;
-    struct Options {
-        Ease ease = Ease::Linear;
-        std::function<void()> onComplete;
-        // The tween dies quietly with this node (when set).
-        NodeRef owner;
-        // Real seconds instead of engine seconds.
-        bool unscaled = false;
-    };
 
     Tweens();
     ~Tweens();
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
 
-    // Applies `from` at once, then each update until `to` is applied at the end.
-    Id start(float from, float to, float seconds, std::function<void(float)> apply, Options options);
-    Id start(float from, float to, float seconds, std::function<void(float)> apply) {
-        return start(from, to, seconds, std::move(apply), Options{});
-    }
+    // Applies `from` at once, then each update until `to` is applied at the end, then onComplete.
+    Id start(float from, float to, float seconds, std::function<void(float)> apply, Ease ease = Ease::Linear,
+             std::function<void()> onComplete = {});
+    // The tween dies quietly when the node is destroyed.
+    bool setOwner(Id id, NodeRef owner);
+    // Real seconds instead of engine seconds.
+    bool setUnscaled(Id id, bool unscaled);
     bool kill(Id id);
     // Kills every tween owned by node.
     void killOwnedBy(const NodeRef& node);

@@ -1,0 +1,197 @@
+// Canvas scaling to the window, centre-origin layout, images, labels and lists.
+#include "render/Harness.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+
+using namespace testing_engine;
+using engine::ui::Canvas;
+
+namespace {
+
+nlohmann::json canvas(nlohmann::json children, nlohmann::json fields = nlohmann::json::object()) {
+    nlohmann::json c{{"type", "Canvas"}};
+    c.update(fields);
+    return {{"name", "ui"}, {"components", {c}}, {"children", children}};
+}
+
+nlohmann::json rect(const std::string& name, nlohmann::json rt,
+                    nlohmann::json comps = nlohmann::json::array(),
+                    nlohmann::json node = nlohmann::json::object()) {
+    rt["type"] = "RectTransform";
+    if (!comps.is_array()) comps = nlohmann::json::array();
+    comps.insert(comps.begin(), rt);
+    nlohmann::json n{{"name", name}, {"components", comps}};
+    n.update(node);
+    return n;
+}
+
+// The pixel corners (left, top, right, bottom) of a node's rectangle.
+std::array<float, 4> pixels(Node& n) {
+    auto l = Canvas::layoutOf(n);
+    EXPECT_TRUE(l);
+    Vec2 a = l->toPixels.apply({l->rect.x, l->rect.y + l->rect.h});
+    Vec2 b = l->toPixels.apply({l->rect.x + l->rect.w, l->rect.y});
+    return {a.x, a.y, b.x, b.y};
+}
+
+TEST(Canvas, ScalesTheReferenceToTheWindow) {
+    struct Case {
+        int w, h;
+        nlohmann::json fields;
+        float scale;
+        Vec2 size;
+    } cases[] = {
+        {1080, 1920, {}, 1, {1080, 1920}},
+        {540, 960, {}, 0.5f, {1080, 1920}},
+        {1920, 1080, {}, 0.5625f, {3413.33f, 1920}}, // a wide window shows the full height
+        {1080, 2400, {}, 1, {1080, 2400}},           // a tall phone shows the full width
+        {1080, 2400, {{"scaleMode", "matchWidthOrHeight"}, {"match", 1}}, 1.25f, {864, 1920}},
+        {1920, 1080, {{"scaleMode", "matchWidthOrHeight"}, {"match", 0}}, 1.7778f, {1080, 607.5f}},
+        {1000, 1000, {{"scaleMode", "constant"}, {"scaleFactor", 2}}, 2, {500, 500}},
+    };
+    for (const Case& c : cases) {
+        Harness h(c.w, c.h);
+        h.load(
+            {{"nodes",
+              {canvas(nlohmann::json::array(), c.fields.is_null() ? nlohmann::json::object() : c.fields)}}});
+        auto& cv = h.get<Canvas>("ui");
+        EXPECT_NEAR(cv.scale(), c.scale, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(cv.size().x, c.size.x, 0.1) << c.w << "x" << c.h;
+        EXPECT_NEAR(cv.size().y, c.size.y, 0.1) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Canvas, AnchorsPlaceRectanglesFromTheCentreAndTheEdges) {
+    nlohmann::json nodes = canvas({
+        rect("top", {{"anchor", "top"}, {"size", {200, 100}}}, {}, {{"position", {0, -40, 0}}}),
+        rect("inset", {{"anchor", "stretch"}, {"size", {-40, -40}}}),
+        rect("offset", {{"size", {100, 100}}}, {}, {{"position", {100, 200, 0}}}),
+        rect("bottomRight", {{"anchor", "bottomRight"}, {"size", {50, 50}}}),
+    });
+    for (auto [w, hgt, s] : {std::tuple{1080, 1920, 1.0f}, {1920, 1080, 0.5625f}}) {
+        Harness h(w, hgt);
+        h.load({{"nodes", {nodes}}});
+        auto top = pixels(h.node("ui/top"));
+        EXPECT_NEAR(top[1], 40 * s, 0.01);
+        EXPECT_NEAR((top[0] + top[2]) / 2, w / 2.0f, 0.01);
+        EXPECT_NEAR(top[2] - top[0], 200 * s, 0.01);
+        auto inset = pixels(h.node("ui/inset"));
+        EXPECT_NEAR(inset[0], 20 * s, 0.01);
+        EXPECT_NEAR(inset[3], hgt - 20 * s, 0.01);
+        // Centre origin, y up: (100, 200) is right of and above the window's centre.
+        auto off = pixels(h.node("ui/offset"));
+        EXPECT_NEAR((off[0] + off[2]) / 2, w / 2.0f + 100 * s, 0.01);
+        EXPECT_NEAR((off[1] + off[3]) / 2, hgt / 2.0f - 200 * s, 0.01);
+        auto br = pixels(h.node("ui/bottomRight"));
+        EXPECT_NEAR(br[2], w, 0.01);
+        EXPECT_NEAR(br[3], hgt, 0.01);
+        // A point in the world's viewport maps to the same canvas coordinates the game computes.
+        auto& cv = h.get<Canvas>("ui");
+        EXPECT_NEAR(cv.viewportToCanvas({1, 1}).x, cv.size().x / 2, 0.01);
+        EXPECT_EQ(cv.screenToCanvas({w / 2.0f, 0}), Vec2(0, cv.size().y / 2));
+    }
+}
+
+TEST(Canvas, FilledImagesDrawTheirPartAndGroupsFadeThem) {
+    Harness h(200, 200);
+    h.load(
+        {{"nodes",
+          {canvas(
+              {rect(
+                   "bar", {{"anchor", "stretch"}, {"size", {0, 0}}},
+                   {{{"type", "Image"}, {"color", "#ff0000"}, {"imageType", "filled"}, {"fillAmount", 0.5}}}),
+               rect("pie", {{"anchor", "stretch"}, {"size", {0, 0}}},
+                    {{{"type", "Image"},
+                      {"color", "#0000ff"},
+                      {"imageType", "filled"},
+                      {"fillMethod", "radial360"},
+                      {"fillOrigin", 2},
+                      {"fillAmount", 0.25}},
+                     {{"type", "CanvasGroup"}}})},
+              {{"scaleMode", "constant"}})}}});
+    h.frame();
+    // The radial quarter starts at the top and runs clockwise: the top-right quarter only.
+    EXPECT_EQ(h.pixel(150, 50), 0x0000ff);
+    EXPECT_EQ(h.pixel(50, 50), 0xff0000);
+    EXPECT_NE(h.pixel(150, 150), 0x0000ffu);
+    EXPECT_NE(h.pixel(150, 150), 0xff0000u);
+    EXPECT_EQ(h.pixel(50, 150), 0xff0000);
+    h.get<ui::CanvasGroup>("ui/pie").alpha = 0;
+    h.get<ui::Image>("ui/bar").setFillAmount(2);
+    h.frame();
+    EXPECT_EQ(h.pixel(150, 50), 0xff0000);
+}
+
+// Lifts the first character by 10 units.
+struct Raise : ComponentOf<Raise, render::MeshEffect> {
+    static constexpr const char* kTypeName = "Raise";
+    void modifyMesh(render::TextMesh& m) override {
+        for (int v = 0; v < 6; ++v)
+            m.vertices[v].position.y += 10;
+    }
+};
+
+TEST(Text, LinesWrapAlignAndEffectsMoveVertices) {
+    Harness h(1080, 1920);
+    h.load(
+        {{"nodes",
+          {canvas(
+              {rect("label", {{"size", {400, 300}}},
+                    {{{"type", "Text"}, {"text", "ab\n猫"}, {"fontSize", 40}, {"alignment", "UpperLeft"}}}),
+               rect("wrapped", {{"size", {130, 300}}},
+                    {{{"type", "Text"},
+                      {"text", "小猫小猫小猫小猫"},
+                      {"fontSize", 40},
+                      {"alignment", "MiddleCenter"}}})})}}});
+    h.frame();
+    const auto& m = h.get<ui::Text>("ui/label").drawnMesh();
+    ASSERT_EQ(m.characterCount(), 3);
+    ASSERT_EQ(m.vertices.size(), 18u);
+    // The break starts a new line below; the first line hangs from the top-left corner.
+    EXPECT_LT(m.vertices[12].position.y, m.vertices[0].position.y - 30);
+    EXPECT_LE(m.vertices[0].position.y, 150.0f);
+    EXPECT_GE(m.vertices[0].position.x, -200.0f);
+    const auto& w = h.get<ui::Text>("ui/wrapped").drawnMesh();
+    ASSERT_EQ(w.characterCount(), 8);
+    float y0 = w.vertices[0].position.y, ylast = w.vertices[7 * 6].position.y;
+    EXPECT_LT(ylast, y0 - 60); // eight 40-unit characters in 130 units: three lines
+    float top = -1e9f, bottom = 1e9f;
+    for (const auto& v : w.vertices)
+        top = std::max(top, v.position.y), bottom = std::min(bottom, v.position.y);
+    EXPECT_NEAR((top + bottom) / 2, 0, 12);
+    render::TextMesh before = m;
+    h.node("ui/label").addComponent<Raise>();
+    h.frames(2); // the effect sees a fresh mesh each frame, so the offset does not pile up
+    EXPECT_FLOAT_EQ(m.vertices[0].position.y, before.vertices[0].position.y + 10);
+    EXPECT_FLOAT_EQ(m.vertices[5].position.y, before.vertices[5].position.y + 10);
+    EXPECT_FLOAT_EQ(m.vertices[6].position.y, before.vertices[6].position.y);
+}
+
+TEST(ListView, RowsAreCopiesOfTheTemplateStackedFromTheTop) {
+    Harness h(1080, 1920);
+    h.load({{"nodes",
+             {canvas({rect("list", {{"size", {600, 500}}},
+                           {{{"type", "ListView"}, {"template", "ui/list/row"}, {"spacing", 10}}},
+                           {{"children",
+                             {rect("row", {{"size", {600, 100}}}, {{{"type", "Text"}, {"text", "行"}}},
+                                   {{"active", false}})}}})})}}});
+    auto& list = h.get<ui::ListView>("ui/list");
+    for (int i = 0; i < 3; ++i)
+        list.addRow().getComponent<ui::Text>()->setText("行" + std::to_string(i));
+    h.frame();
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_FALSE(h.node("ui/list/row").activeSelf());
+    auto r0 = pixels(*list.row(0)), r2 = pixels(*list.row(2));
+    EXPECT_NEAR(r0[1], 960 - 250, 0.01);
+    EXPECT_NEAR(r2[1], 960 - 250 + 220, 0.01);
+    EXPECT_EQ(list.row(2)->getComponent<ui::Text>()->text(), "行2");
+    list.clear();
+    h.frame();
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(h.node("ui/list").childCount(), 1u);
+}
+
+} // namespace
