@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Clip.h"
+#include "engine/anim/FloatTween.h"
 #include "engine/anim/Particles.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Scene.h"
@@ -58,6 +59,7 @@ void install(EngineSetup& setup) {
     setup.registry.add<Animator>();
     setup.registry.add<Particle>();
     setup.registry.add<ParticleEmitter>();
+    setup.registry.add<FloatTween>();
     addBindings(setup.bindings);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Properties.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextWave.h"
 #include "engine/render/WorldText.h"
 
 namespace engine::render {
@@ -60,6 +61,7 @@ void install(EngineSetup& setup) {
     setup.registry.add<LineRenderer>();
     setup.registry.add<TrailRenderer>();
     setup.registry.add<WorldText>();
+    setup.registry.add<TextWave>();
     setup.registry.add<SortingGroup>();
     setup.registry.add<SortingLayers>();
 

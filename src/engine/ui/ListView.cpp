@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <spdlog/spdlog.h>
@@ -79,11 +80,21 @@ void ListView::onPointerDrag(const PointerEvent& e) {
     layoutRows();
 }
 
+void ListView::start() {
+    for (const std::string& t : rowTexts) {
+        auto labels = addRow().getComponentsInChildren<Text>();
+        if (!labels.empty()) labels.front()->setText(t);
+    }
+}
+
 void ListView::configure(const nlohmann::json& j, ConfigContext& ctx) {
     if (j.contains("template")) rowTemplate = ctx.nodeRef(j, "template");
     if (j.contains("content")) content = ctx.nodeRef(j, "content");
     spacing = json::readFloat(j, "spacing", spacing);
     padding = json::readFloat(j, "padding", padding);
+    if (auto r = j.find("rowTexts"); r != j.end() && r->is_array())
+        for (const auto& t : *r)
+            if (t.is_string()) rowTexts.push_back(t.get<std::string>());
 }
 
 void ListView::visitRefs(RefVisitor& v) {

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Graphic.h"
 
+#include <string>
 #include <vector>
 
 namespace engine::ui {
@@ -16,6 +17,8 @@ public:
     NodeRef content;     // where rows go; the list's own node when unset
     float spacing = 0, padding = 0;
     float scroll = 0; // canvas units the rows have moved up
+    // Rows made at start, each with its first label set to one of these.
+    std::vector<std::string> rowTexts;
 
     // A new active copy of the template at the end of the list.
     Node& addRow();
@@ -30,6 +33,7 @@ public:
     void onPointerDrag(const PointerEvent& e) override;
     void configure(const nlohmann::json& j, ConfigContext& ctx) override;
     void visitRefs(RefVisitor& v) override;
+    void start() override;
     void lateUpdate() override { layoutRows(); }
 
 private:

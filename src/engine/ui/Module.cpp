@@ -1,5 +1,6 @@
 #include "engine/ui/Module.h"
 
+#include "engine/render/Material.h"
 #include "engine/render/Properties.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -20,6 +21,12 @@ void addFields(render::Properties& p) {
     p.addText<Image>(
         "sprite", [](const Image& i) { return i.sprite(); },
         [](Image& i, const std::string& v) { i.setSprite(v); });
+    p.addFloatFamily<Image>(
+        "material",
+        [](const Image& i, const std::string& k) { return i.material ? i.material->getFloat(k) : 0.0f; },
+        [](Image& i, const std::string& k, float v) {
+            if (i.material) i.material->setFloat(k, v);
+        });
     p.addColor<Text>("color", &Text::color);
     p.addFloat<Text>("fontSize", &Text::fontSize);
     p.addText<Text>(

@@ -1,0 +1,68 @@
+#include "engine/anim/FloatTween.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+#include "engine/render/Properties.h"
+
+#include <spdlog/spdlog.h>
+
+namespace engine::anim {
+
+void FloatTween::configure(const nlohmann::json& j, ConfigContext&) {
+    component = json::readString(j, "component", component);
+    property = json::readString(j, "property", property);
+    from = json::readFloat(j, "from", from);
+    to = json::readFloat(j, "to", to);
+    duration = json::readFloat(j, "duration", duration);
+    ease = easeFromName(json::readString(j, "ease", "linear"));
+    std::string r = json::readString(j, "repeat", "once");
+    repeat = r == "loop" ? Repeat::Loop : r == "pingPong" ? Repeat::PingPong : Repeat::Once;
+}
+
+void FloatTween::play() {
+    stop();
+    run(from, to);
+}
+
+void FloatTween::stop() {
+    if (auto* t = scene().service<Tweens>(); t && id_) t->kill(id_);
+    id_ = 0;
+}
+
+bool FloatTween::isPlaying() const {
+    auto* t = scene().service<Tweens>();
+    return t && id_ && t->running(id_);
+}
+
+void FloatTween::run(float a, float b) {
+    auto* tweens = scene().service<Tweens>();
+    auto* props = scene().service<render::Properties>();
+    if (!tweens || !props) return;
+    auto target = props->findFloat(node(), component, property);
+    if (!target) {
+        spdlog::warn("FloatTween on \"{}\": nothing has {}", node().name(), property);
+        return;
+    }
+    NodeRef self(&node());
+    Component* comp = target.component;
+    const render::FloatField* field = target.field;
+    auto apply = [self, comp, field](float v) {
+        Node* n = self.get();
+        if (!n) return;
+        // The field's component may have been removed while the node lives on.
+        bool present = !comp;
+        for (auto& c : n->components())
+            present = present || c.get() == comp;
+        if (present) field->set(*n, comp, v);
+    };
+    auto next = [this, a, b] {
+        id_ = 0;
+        if (repeat == Repeat::Loop) run(a, b);
+        if (repeat == Repeat::PingPong) run(b, a);
+    };
+    id_ = tweens->start(a, b, duration, apply, ease, next);
+    tweens->setOwner(id_, self);
+}
+
+} // namespace engine::anim

@@ -1,0 +1,28 @@
+#include "engine/render/TextWave.h"
+
+#include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+
+#include <cmath>
+
+namespace engine::render {
+
+void TextWave::configure(const nlohmann::json& j, ConfigContext&) {
+    amplitude = json::readFloat(j, "amplitude", amplitude);
+    speed = json::readFloat(j, "speed", speed);
+    step = json::readFloat(j, "step", step);
+    first = json::readInt(j, "first", first);
+    count = json::readInt(j, "count", count);
+}
+
+void TextWave::modifyMesh(TextMesh& mesh) {
+    float t = static_cast<float>(scene().time().time);
+    int end = count < 0 ? mesh.characterCount() : std::min(mesh.characterCount(), first + count);
+    for (int c = std::max(first, 0); c < end; ++c) {
+        float dy = amplitude * std::max(0.0f, std::sin(t * speed - (c - first) * step));
+        for (int v = 0; v < 6; ++v)
+            mesh.vertices[static_cast<size_t>(c) * 6 + v].position.y += dy;
+    }
+}
+
+} // namespace engine::render
