@@ -164,8 +164,9 @@ TEST_F(PhysicsTest, NodeDestroyingItselfInItsCallbackLeavesTheOtherSideIntact) {
 TEST_F(PhysicsTest, NodeDestroyedByTheOthersCallbackHearsNothingMore) {
     Node& a = ball("a", {0, 0});
     Node& b = ball("b", {0.8f, 0});
-    a.getComponent<EventLog>()->react = [&b](EventLog& self, const std::string&, const Contact2D&) {
-        self.scene().destroy(b);
+    a.getComponent<EventLog>()->react = [other = NodeRef(&b)](EventLog& self, const std::string&,
+                                                              const Contact2D&) {
+        if (Node* n = other.get()) self.scene().destroy(*n);
     };
     EXPECT_THAT(stepLog(), ElementsAre("a:CollisionEnter:b"));
     EXPECT_THAT(stepLog(), ElementsAre("a:CollisionExit:b"));

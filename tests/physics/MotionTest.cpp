@@ -2,8 +2,6 @@
 // bodies built from scene data.
 #include "PhysicsFixture.h"
 
-#include "engine/core/Bindings.h"
-#include "engine/core/EngineSetup.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/physics/Module.h"
 
@@ -168,16 +166,13 @@ TEST(PhysicsLifetime, ComponentsMayOutliveTheWorld) {
 }
 
 TEST(PhysicsSceneData, BodiesAndCollidersComeFromSceneFiles) {
-    Scene scene;
-    ComponentRegistry registry;
-    Bindings bindings;
-    std::vector<std::unique_ptr<System>> systems;
-    std::vector<std::function<void(nlohmann::ordered_json&)>> hooks;
-    EngineSetup setup{scene, registry, bindings, systems, hooks, true};
+    ModuleHost host;
+    Scene& scene = host.scene;
+    EngineSetup setup = host.setup();
     install(setup);
-    ASSERT_EQ(systems.size(), 1u);
+    ASSERT_EQ(host.systems.size(), 1u);
     auto* world = scene.service<PhysicsWorld>();
-    ASSERT_EQ(world, systems[0].get());
+    ASSERT_EQ(world, host.systems[0].get());
 
     auto doc = nlohmann::json::parse(R"({"nodes": [
         {"name": "ball", "position": [0, 0, 0], "components": [
@@ -186,8 +181,7 @@ TEST(PhysicsSceneData, BodiesAndCollidersComeFromSceneFiles) {
         {"name": "gate", "tag": "终点", "position": [0, 4, 0], "components": [
             {"type": "BoxCollider2D", "size": [4, 0.5], "isTrigger": true, "layer": 2}]},
         {"name": "bad", "components": [{"type": "RigidBody2D", "bodyType": "floating"}]}]})");
-    Resources resources;
-    SceneLoader loader(scene, registry, resources);
+    SceneLoader loader(scene, host.registry, host.resources);
     std::string error;
     ASSERT_TRUE(loader.loadSceneJson(doc, &error)) << error;
     world->fixedStep(scene);

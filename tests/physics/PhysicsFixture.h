@@ -2,8 +2,10 @@
 // down every contact, trigger and pointer callback it hears.
 #pragma once
 
+#include "engine/core/EngineSetup.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/io/Resources.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
@@ -46,6 +48,19 @@ struct EventLog : ComponentOf<EventLog> {
     void onPointerEnter(const PointerEvent&) override { pointer("Enter"); }
     void onPointerExit(const PointerEvent&) override { pointer("Exit"); }
     void onPointerDrag(const PointerEvent&) override { pointer("Drag"); }
+};
+
+// What the app hands the modules when they install, without the app.
+struct ModuleHost {
+    Scene scene;
+    Resources resources{{TOVREL_ASSET_DIR, TOVREL_GEN_ASSET_DIR}};
+    ComponentRegistry registry;
+    Bindings bindings;
+    std::vector<std::unique_ptr<System>> systems;
+    std::vector<std::function<void(nlohmann::ordered_json&)>> hooks;
+
+    ModuleHost() { scene.setService<Resources>(&resources); }
+    EngineSetup setup() { return {scene, registry, bindings, systems, hooks, true}; }
 };
 
 class PhysicsTest : public ::testing::Test {

@@ -2,7 +2,6 @@
 // their box and hear their contacts, a sweeping ray with every hit in order, and a cat walking
 // round a pond.
 #include "engine/audio/Module.h"
-#include "engine/core/EngineSetup.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/nav/Module.h"
 #include "engine/nav/NavPatrol.h"
@@ -11,23 +10,16 @@
 #include "engine/physics/RayProbe.h"
 #include "engine/render/Module.h"
 
-#include <gtest/gtest.h>
+#include "PhysicsFixture.h"
 
 namespace {
 
 using namespace engine;
 
-struct App {
-    Scene scene;
-    Resources resources{{TOVREL_ASSET_DIR, TOVREL_GEN_ASSET_DIR}};
-    ComponentRegistry registry;
-    Bindings bindings;
-    std::vector<std::unique_ptr<System>> systems;
-    std::vector<std::function<void(nlohmann::ordered_json&)>> hooks;
-
+// The engine modules the showcase uses, driven in the app's order.
+struct App : physics_test::ModuleHost {
     App() {
-        scene.setService<Resources>(&resources);
-        EngineSetup setup{scene, registry, bindings, systems, hooks, true};
+        EngineSetup setup = this->setup();
         render::install(setup);
         physics::install(setup);
         nav::install(setup);

@@ -137,6 +137,18 @@ int main(int argc, char** argv) {
     for (auto& t : pool)
         t.join();
     if (failed) return 1;
-    if (only.empty()) std::ofstream(out / ".sounds.stamp") << jobs.size() << " clips\n";
+    if (only.empty()) {
+        // ME/ and SE/ are ours: clips from older recipes (a renamed sound, another format) go.
+        std::set<fs::path> made;
+        for (const Job& j : jobs)
+            made.insert(j.file);
+        for (const char* folder : {"ME", "SE"})
+            for (const auto& e : fs::directory_iterator(out / folder, ec))
+                if (!made.count(e.path()) &&
+                    (e.path().extension() == ".wav" || e.path().extension() == ".ogg" ||
+                     e.path().extension() == ".flac"))
+                    fs::remove(e.path(), ec);
+        std::ofstream(out / ".sounds.stamp") << jobs.size() << " clips\n";
+    }
     return 0;
 }
