@@ -153,6 +153,21 @@ TEST_F(Spine, ACutShortSaveLoadsWhatItCan) {
     EXPECT_EQ(saved(dir, "MaoXinxi")["ziyuan"], "123456");
 }
 
+TEST_F(Spine, ParcelsPileUpOnePerHalfHourAway) {
+    const std::pair<int, int> cases[] = {{10, 0}, {95, 3}, {600, 20}, {6000, 20}};
+    for (auto [minutes, parcels] : cases) {
+        auto rec = goingRecord();
+        rec["outline"] = engine::DateTime::parse(kMay1)->wholeMinutes() - minutes;
+        coretest::spit(dir / "MaoXinxi", tovrel::SaveFile::encode(engine::json::writeCompact(rec)));
+        Game g(dir, kMay1);
+        g.frames(1);
+        int shown = 0;
+        for (engine::Node* p : tovrel::findNode(g.scene(), "时限奖励")->children())
+            shown += p->activeSelf();
+        EXPECT_EQ(shown, parcels) << minutes << " minutes";
+    }
+}
+
 TEST_F(Spine, AMissingTableStopsStartUpAndTouchesNoSave) {
     auto assets = coretest::freshFolder("assets");
     fs::copy(fs::path(TOVREL_ASSET_DIR) / "scenes", assets / "scenes", fs::copy_options::recursive);
