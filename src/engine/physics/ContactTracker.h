@@ -1,6 +1,9 @@
 // Turns Box2D's touching pairs into enter/stay/exit for contacts and triggers. Pairs are keyed by
 // collider ids and compared step to step, so a trigger switched mid-contact reads as an exit of
 // one kind and an enter of the other, and rebuilt fixtures do not break a contact.
+// Each side hears: the other collider's node, its tag and name, the other's velocity minus its own
+// (both as the step left them, taken before any callback runs, so a side whose partner destroyed
+// itself first still knows how fast it was going) and the first contact point.
 #pragma once
 
 #include "engine/core/Math.h"
