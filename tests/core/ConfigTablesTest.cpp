@@ -9,6 +9,7 @@
 #include <map>
 
 using tovrel::ConfigTables;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -81,6 +82,28 @@ TEST(ConfigTables, AMissingOrMalformedTableStopsTheLoadAndIsNamed) {
         // The tables before the broken one stay loaded.
         EXPECT_EQ(ConfigTables::rowCount(t.boll_award), 150) << c.path;
     }
+}
+
+TEST(ConfigTables, TheLoaderParsesOnceHoweverOftenItIsAsked) {
+    auto copy = coretest::freshFolder("assets");
+    fs::copy(fs::path(TOVREL_ASSET_DIR) / "Config", copy / "Config");
+    engine::Resources res({copy});
+    engine::Scene scene;
+    scene.setService(&res);
+    auto& config = scene.createNode("bg_map").addComponent<tovrel::JsonConfig>();
+    config.initJson();
+    EXPECT_TRUE(config.isInit);
+    // Were the tables read again, the second and third calls would fail.
+    fs::remove_all(copy / "Config");
+    EXPECT_NO_THROW(config.initJson());
+    EXPECT_NO_THROW(config.initJson());
+    EXPECT_EQ(ConfigTables::rowCount(config.consume), 30);
+
+    auto& broken = scene.createNode("other").addComponent<tovrel::JsonConfig>();
+    EXPECT_THROW(broken.initJson(), std::runtime_error);
+    EXPECT_FALSE(broken.isInit);
+    EXPECT_EQ(broken.加载错误, "table \"Config/boll_award\" is missing");
+    fs::remove_all(copy);
 }
 
 TEST(ConfigTables, CellLookups) {
