@@ -100,7 +100,7 @@ std::optional<std::string> checkRows(const Shape& s, const json& doc) {
     return std::nullopt;
 }
 
-std::optional<std::string> checkSpecial(const Shape& s, const json& doc) {
+std::optional<std::string> checkValues(const Shape& s, const json& doc) {
     if (s.field == &ConfigTables::experience) {
         for (int i = 2; i <= static_cast<int>(doc.size()); ++i)
             if (*ConfigTables::cellInt(doc, i, "exp") <= *ConfigTables::cellInt(doc, i - 1, "exp"))
@@ -135,7 +135,7 @@ std::optional<std::string> check(const Shape& s, const json& doc) {
         e = checkRows(s, doc);
         break;
     }
-    return e ? e : checkSpecial(s, doc);
+    return e ? e : checkValues(s, doc);
 }
 
 const json* cell(const json& doc, int row, const char* column) {
