@@ -6,6 +6,7 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/nav/Module.h"
 #include "engine/physics/Module.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Module.h"
 #include "engine/render/Renderer.h"
@@ -120,6 +121,11 @@ bool Application::init(const std::function<void(EngineSetup&)>& installGame, std
     physics::install(setup);
     nav::install(setup);
     audio::install(setup);
+    if (auto* world = scene_->service<physics::PhysicsWorld>())
+        world->setScreenToWorld([this](Vec2 px) {
+            render::Camera* cam = render::Camera::main(*scene_);
+            return cam ? cam->screenToWorld(px, width_, height_).xy() : px;
+        });
     if (installGame) installGame(setup);
 
     if (options_.script) {
