@@ -1,17 +1,13 @@
 #include "services/DelayCallManager.h"
 
-#include "engine/core/Scene.h"
+#include "services/SceneService.h"
 
 #include <spdlog/spdlog.h>
 
 namespace tovrel {
 
 DelayCallManager* DelayCallManager::Instance(engine::Scene& scene) {
-    engine::Node* host = scene.find("bg_map");
-    if (!host) host = scene.findPath("bg_map");
-    if (!host) return nullptr;
-    if (auto* live = host->getComponent<DelayCallManager>()) return live;
-    return &host->addComponent<DelayCallManager>();
+    return serviceOn<DelayCallManager>(scene, "bg_map");
 }
 
 double DelayCallManager::now(bool realTime) const {

@@ -1,0 +1,89 @@
+#include "services/FontBeat.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+
+#include <algorithm>
+
+namespace tovrel {
+
+void FontBeat::configure(const nlohmann::json& j, engine::ConfigContext&) {
+    using namespace engine::json;
+    是否跳动 = readBool(j, "是否跳动", 是否跳动);
+    StartIndex = readInt(j, "StartIndex", StartIndex);
+    EndIndex = readInt(j, "EndIndex", EndIndex);
+    暂停时间 = readFloat(j, "暂停时间", 暂停时间);
+    突发时间 = readFloat(j, "突发时间", 突发时间);
+    Speed = readFloat(j, "Speed", Speed);
+    Magnitude = readFloat(j, "Magnitude", Magnitude);
+}
+
+void FontBeat::visitRefs(engine::RefVisitor& v) {
+    v.visit(m_text);
+}
+
+void FontBeat::start() {
+    m_text = node().getComponent<engine::ui::Text>();
+    startWave();
+}
+
+void FontBeat::开启跳动() {
+    是否跳动 = true;
+    EndIndex = 1;
+    // One wave at a time: a second chain would double its pace.
+    startWave();
+}
+
+void FontBeat::startWave() {
+    waveRunning_ = true;
+    phase_ = Phase::Joining;
+    resumeAt_ = scene().time().time + 暂停时间;
+}
+
+void FontBeat::update() {
+    UpdateBeat();
+    double now = scene().time().time;
+    if (!waveRunning_ || now < resumeAt_) return;
+    switch (phase_) {
+    case Phase::Joining:
+        if (EndIndex <= 9)
+            EndIndex += 1;
+        else
+            phase_ = Phase::LastJoined;
+        resumeAt_ = now + 暂停时间;
+        break;
+    case Phase::LastJoined:
+        StartIndex = EndIndex = 0;
+        phase_ = Phase::Resting;
+        resumeAt_ = now + 突发时间;
+        break;
+    case Phase::Resting:
+        EndIndex = 1;
+        控制键.clear();
+        phase_ = Phase::Joining;
+        resumeAt_ = now + 暂停时间;
+        break;
+    }
+}
+
+void FontBeat::modifyMesh(engine::render::TextMesh& mesh) {
+    if (!是否跳动) return;
+    bool step = rebuild_;
+    rebuild_ = false;
+    int characters = static_cast<int>(mesh.vertices.size() / 6);
+    for (int k = std::max(StartIndex, 0); k < std::min(EndIndex, characters); ++k) {
+        auto& [offset, steps] = 控制键[k];
+        for (size_t v = static_cast<size_t>(k) * 6; v < static_cast<size_t>(k) * 6 + 6; ++v)
+            mesh.vertices[v].position.y += offset;
+        if (!step) continue;
+        if (steps < Magnitude) {
+            offset += Speed;
+            steps += 1;
+        } else if (offset > 0) {
+            offset = std::max(0.0f, offset - Speed);
+        }
+    }
+}
+
+} // namespace tovrel

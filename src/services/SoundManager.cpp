@@ -1,0 +1,37 @@
+#include "services/SoundManager.h"
+
+#include "engine/core/Node.h"
+#include "engine/io/Settings.h"
+#include "services/SceneService.h"
+
+namespace tovrel {
+
+SoundManager* SoundManager::Instance(engine::Scene& scene) {
+    return serviceOn<SoundManager>(scene, "Main Camera");
+}
+
+void SoundManager::Init() {
+    if (isInit) return;
+    isInit = true;
+    engine::Node* camera = scene().find("Main Camera");
+    if (!camera) camera = scene().findPath("Main Camera");
+    createChannels(camera ? camera->getComponent<engine::audio::AudioListener>() : nullptr);
+    if (SoundManager* live = Instance(scene())) live->PlayBGM(SoundName::cirmusic, 1);
+}
+
+bool SoundManager::saveVolumes() {
+    auto* settings = scene().service<engine::Settings>();
+    if (!settings) return false;
+    settings->setFloat("bgm", musicVolume());
+    settings->setFloat("effect", effectVolume());
+    return settings->save();
+}
+
+void SoundManager::loadVolumes() {
+    auto* settings = scene().service<engine::Settings>();
+    if (!settings) return;
+    setMusicVolume(settings->getFloat("bgm", 0.0f));
+    setEffectVolume(settings->getFloat("effect", 0.0f));
+}
+
+} // namespace tovrel

@@ -1,0 +1,37 @@
+#include "services/maskAnima.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+
+namespace tovrel {
+
+void maskAnima::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
+    MaskAnimation::configure(j, ctx);
+    大小 = engine::json::readInt(j, "大小", 大小);
+}
+
+void maskAnima::visitRefs(engine::RefVisitor& v) {
+    v.visit(gm);
+}
+
+void maskAnima::start() {
+    if (大小 == 1)
+        初始值 = 0.02f;
+    else if (大小 == 2)
+        初始值 = 0.04f;
+    else if (大小 == 3)
+        初始值 = 0.06f;
+}
+
+void maskAnima::开始退出动画() {
+    MaskAnimation::开始退出动画();
+    if (engine::Node* child = node().findChild("GameObject")) child->setActive(false);
+}
+
+void maskAnima::leavingEnded() {
+    if (gm && markDone_) markDone_();
+    node().setActive(false);
+}
+
+} // namespace tovrel
