@@ -196,6 +196,16 @@ TEST(Draw, MaskOverlayLeavesAnEllipticalHole) {
     h.frame();
     EXPECT_EQ(h.pixel(100 + 110, 50), 0xffffff);
     EXPECT_EQ(h.pixel(100, 50 + 30), 0xffffff);
+    // Turned, the overlay is a mesh instead of fills and a texture; the hole turns with it.
+    auto& holder = h.node("s");
+    holder.setLocalRotationDeg(90);
+    mats->get("hole")->setFloat("_CenterY", 0.5f);
+    mats->get("hole")->setFloat("_LengthRate", 1);
+    h.frame();
+    EXPECT_EQ(h.pixel(100, 100), 0xffffffu);
+    EXPECT_EQ(h.pixel(100, 100 - 50), 0xffffffu); // the long axis now runs up the screen
+    EXPECT_EQ(h.pixel(100 + 50, 100), kBlack);
+    EXPECT_EQ(h.pixel(100, 100 - 90), kBlack);
     // A point on the rim counts as outside, as the overlay's touch test needs.
     render::Material m;
     m.floats = {

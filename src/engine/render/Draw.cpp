@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Material.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
 #include <array>
@@ -56,11 +57,19 @@ MaskPoly clipEdge(const MaskPoly& in, int axis, float bound, bool keepBelow) {
     return out;
 }
 
-MaskPoly clipUnit(MaskPoly p) {
-    p = clipEdge(p, 0, 0.0f, false);
-    p = clipEdge(p, 0, 1.0f, true);
-    p = clipEdge(p, 1, 0.0f, false);
-    return clipEdge(p, 1, 1.0f, true);
+struct Box {
+    float u0, v0, u1, v1;
+};
+
+MaskPoly clipTo(MaskPoly p, const Box& b) {
+    p = clipEdge(p, 0, b.u0, false);
+    p = clipEdge(p, 0, b.u1, true);
+    p = clipEdge(p, 1, b.v0, false);
+    return clipEdge(p, 1, b.v1, true);
+}
+
+MaskPoly rectPoly(float u0, float v0, float u1, float v1) {
+    return {{u0, v0, 1}, {u1, v0, 1}, {u1, v1, 1}, {u0, v1, 1}};
 }
 
 } // namespace
@@ -111,6 +120,9 @@ void drawImage(DrawContext& ctx, SDL_Texture* tex, const Affine2D& m, const Rect
         }
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
+        // An opaque image copied upright needs no blending; turned, its corners are see-through.
+        bool plain = angle == 0 && c.a == 255 && ctx.textures && ctx.textures->isOpaque(tex);
+        SDL_SetTextureBlendMode(tex, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (angle == 0 && flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(ctx.sdl, tex, &src, &dst);
         else
@@ -119,6 +131,7 @@ void drawImage(DrawContext& ctx, SDL_Texture* tex, const Affine2D& m, const Rect
     }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     std::vector<SDL_Vertex> v{vertex(corners[0], c, {uv.u0, uv.v0}), vertex(corners[1], c, {uv.u1, uv.v0}),
                               vertex(corners[2], c, {uv.u1, uv.v1}), vertex(corners[3], c, {uv.u0, uv.v1})};
     drawTriangles(ctx, tex, v, {0, 1, 2, 0, 2, 3});
@@ -188,36 +201,114 @@ bool inEllipseHole(const Rect& r, Vec2 p, const Material& mat) {
     return du * du + dv * dv < rate;
 }
 
-void drawEllipseHole(DrawContext& ctx, const Affine2D& m, const Rect& r, Color color, const Material& mat) {
-    if (color.a <= 0.0f) return;
+namespace {
+
+// The upright mask as the software renderer likes it: plain fills round the hole's box and one
+// texture, worked out per pixel, inside it (kept until the parameters or the size change).
+bool drawUprightHole(DrawContext& ctx, const Affine2D& m, const Rect& r, Color color, const Material& mat) {
+    if (!ctx.textures || std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f || m.a <= 0 || m.d >= 0)
+        return false;
     float cx = mat.getFloat("_CenterX", 0.5f), cy = mat.getFloat("_CenterY", 0.5f);
     float hw = mat.getFloat("_Width"), hh = mat.getFloat("_Height"), rate = mat.getFloat("_LengthRate");
     float soft = std::max(0.0f, mat.getFloat("_Softness", 0.05f));
-    std::vector<MaskPoly> polys;
+    // The rectangle in pixels (y down), u and v running with x and y.
+    Vec2 tl = m.apply({r.x, r.y + r.h}), br = m.apply({r.x + r.w, r.y});
+    float pw = br.x - tl.x, ph = br.y - tl.y;
+    if (pw <= 0 || ph <= 0) return true;
+    SDL_Color c = toSdl(color);
+    SDL_SetRenderDrawColor(ctx.sdl, c.r, c.g, c.b, c.a);
+    auto fill = [&](float x0, float y0, float x1, float y1) {
+        x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
+        x1 = std::min(x1, static_cast<float>(ctx.width)), y1 = std::min(y1, static_cast<float>(ctx.height));
+        if (x1 <= x0 || y1 <= y0) return;
+        SDL_Rect rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1) - static_cast<int>(x0),
+                      static_cast<int>(y1) - static_cast<int>(y0)};
+        SDL_RenderFillRect(ctx.sdl, &rect);
+    };
+    float X0 = std::round(tl.x), Y0 = std::round(tl.y), X1 = std::round(br.x), Y1 = std::round(br.y);
     if (hw <= 0 || hh <= 0 || rate <= 0) {
-        polys.push_back({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
+        fill(X0, Y0, X1, Y1);
+        return true;
+    }
+    float r0 = std::sqrt(rate), r1 = r0 * (1.0f + soft);
+    // At least a pixel of edge, so a hard hole is still smooth.
+    float pixelRho = 1.0f / std::max(1.0f, std::min(hw * pw, hh * ph));
+    float edge = std::max(r1 - r0, pixelRho);
+    float reach = r0 + edge;
+    float bx0 = std::clamp(std::floor(tl.x + (cx - reach * hw) * pw), X0, X1);
+    float bx1 = std::clamp(std::ceil(tl.x + (cx + reach * hw) * pw), X0, X1);
+    float by0 = std::clamp(std::floor(tl.y + (cy - reach * hh) * ph), Y0, Y1);
+    float by1 = std::clamp(std::ceil(tl.y + (cy + reach * hh) * ph), Y0, Y1);
+    fill(X0, Y0, X1, by0);
+    fill(X0, by1, X1, Y1);
+    fill(X0, by0, bx0, by1);
+    fill(bx1, by0, X1, by1);
+    int w = static_cast<int>(bx1 - bx0), h = static_cast<int>(by1 - by0);
+    if (w <= 0 || h <= 0) return true;
+    std::vector<float> key{cx, cy,         hw,         hh,         rate,       soft,      pw,
+                           ph, tl.x - bx0, tl.y - by0, float(c.r), float(c.g), float(c.b)};
+    SDL_Texture* tex = ctx.textures->scratch(&mat, w, h, key, [&](uint32_t* px, int pitch) {
+        Uint32 rgb = (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b;
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<Uint8*>(px) + y * pitch);
+            float dv = ((by0 + y + 0.5f - tl.y) / ph - cy) / hh;
+            for (int x = 0; x < w; ++x) {
+                float du = ((bx0 + x + 0.5f - tl.x) / pw - cx) / hw;
+                float t = std::clamp((std::sqrt(du * du + dv * dv) - r0) / edge, 0.0f, 1.0f);
+                t = t * t * (3 - 2 * t);
+                row[x] = (Uint32(std::lround(t * 255)) << 24) | rgb;
+            }
+        }
+    });
+    if (!tex) return false;
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_Rect dst{static_cast<int>(bx0), static_cast<int>(by0), w, h};
+    SDL_RenderCopy(ctx.sdl, tex, nullptr, &dst);
+    return true;
+}
+
+} // namespace
+
+void drawEllipseHole(DrawContext& ctx, const Affine2D& m, const Rect& r, Color color, const Material& mat) {
+    if (color.a <= 0.0f) return;
+    if (drawUprightHole(ctx, m, r, color, mat)) return;
+    float cx = mat.getFloat("_CenterX", 0.5f), cy = mat.getFloat("_CenterY", 0.5f);
+    float hw = mat.getFloat("_Width"), hh = mat.getFloat("_Height"), rate = mat.getFloat("_LengthRate");
+    float soft = std::max(0.0f, mat.getFloat("_Softness", 0.05f));
+    // Solid rectangles around the hole's box (plain fills when upright); the mesh only inside the box.
+    std::vector<std::pair<MaskPoly, Box>> polys;
+    const Box whole{0, 0, 1, 1};
+    if (hw <= 0 || hh <= 0 || rate <= 0) {
+        polys.push_back({rectPoly(0, 0, 1, 1), whole});
     } else {
         constexpr int kSectors = 96;
         float r0 = std::sqrt(rate), r1 = r0 * (1.0f + soft);
-        // Far enough along every ray to pass the rectangle's farthest corner, chords included.
-        float far = 0;
-        for (float u : {0.0f, 1.0f})
-            for (float v : {0.0f, 1.0f})
+        Box box{std::clamp(cx - r1 * hw, 0.0f, 1.0f), std::clamp(cy - r1 * hh, 0.0f, 1.0f),
+                std::clamp(cx + r1 * hw, 0.0f, 1.0f), std::clamp(cy + r1 * hh, 0.0f, 1.0f)};
+        if (box.v0 > 0) polys.push_back({rectPoly(0, 0, 1, box.v0), whole});
+        if (box.v1 < 1) polys.push_back({rectPoly(0, box.v1, 1, 1), whole});
+        if (box.u0 > 0 && box.v1 > box.v0) polys.push_back({rectPoly(0, box.v0, box.u0, box.v1), whole});
+        if (box.u1 < 1 && box.v1 > box.v0) polys.push_back({rectPoly(box.u1, box.v0, 1, box.v1), whole});
+        // Far enough along every ray to pass the box's farthest corner, chords included.
+        float far = r1;
+        for (float u : {box.u0, box.u1})
+            for (float v : {box.v0, box.v1})
                 far = std::max(far, std::hypot((u - cx) / hw, (v - cy) / hh));
-        far = std::max(far, r1) / std::cos(kPi / kSectors) * 1.01f + 0.01f;
+        far = far / std::cos(kPi / kSectors) * 1.01f + 0.01f;
         auto at = [&](float rho, float th, float a) {
             return MaskPoint{cx + rho * hw * std::cos(th), cy + rho * hh * std::sin(th), a};
         };
         for (int i = 0; i < kSectors; ++i) {
             float t0 = 2 * kPi * i / kSectors, t1 = 2 * kPi * (i + 1) / kSectors;
-            if (r1 > r0) polys.push_back({at(r0, t0, 0), at(r0, t1, 0), at(r1, t1, 1), at(r1, t0, 1)});
-            polys.push_back({at(r1, t0, 1), at(r1, t1, 1), at(far, t1, 1), at(far, t0, 1)});
+            if (r1 > r0) polys.push_back({{at(r0, t0, 0), at(r0, t1, 0), at(r1, t1, 1), at(r1, t0, 1)}, box});
+            polys.push_back({{at(r1, t0, 1), at(r1, t1, 1), at(far, t1, 1), at(far, t0, 1)}, box});
         }
     }
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
-    for (auto& p : polys) {
-        MaskPoly c = clipUnit(std::move(p));
+    for (auto& [p, box] : polys) {
+        MaskPoly c = clipTo(std::move(p), box);
         if (c.size() < 3) continue;
         int base = static_cast<int>(verts.size());
         for (const MaskPoint& q : c) {

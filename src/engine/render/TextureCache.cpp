@@ -36,7 +36,31 @@ SDL_Surface* loadImageSurface(const std::string& bytes, bool svg, int w, int h) 
     return out;
 }
 
+SDL_Texture* TextureCache::scratch(const void* owner, int w, int h, const std::vector<float>& key,
+                                   const std::function<void(uint32_t*, int)>& fill) {
+    if (!sdl_ || w <= 0 || h <= 0) return nullptr;
+    Scratch& s = scratch_[owner];
+    s.lastUsed = frame_;
+    if (s.texture && s.w == w && s.h == h && s.key == key) return s.texture;
+    if (s.texture && (s.w != w || s.h != h)) SDL_DestroyTexture(s.texture), s.texture = nullptr;
+    if (!s.texture) {
+        s.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!s.texture) return nullptr;
+        SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+        s.w = w, s.h = h;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    fill(static_cast<uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(s.texture);
+    s.key = key;
+    return s.texture;
+}
+
 TextureCache::~TextureCache() {
+    for (auto& [k, s] : scratch_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [k, s] : sized_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [k, s] : sources_) {
@@ -65,11 +89,7 @@ TextureCache::Source& TextureCache::source(const std::string& path) {
     s.natural = {static_cast<float>(natural->w), static_cast<float>(natural->h)};
     s.ok = true;
     if (!s.svg && sdl_) {
-        s.texture = SDL_CreateTextureFromSurface(sdl_, natural);
-        if (s.texture) {
-            SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
-        }
+        s.texture = upload(natural);
         s.bytes.clear();
     }
     SDL_FreeSurface(natural);
@@ -83,15 +103,26 @@ std::optional<Vec2> TextureCache::naturalSize(const std::string& path) {
     return s.natural;
 }
 
+SDL_Texture* TextureCache::upload(SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && opaque; ++x)
+            opaque = (row[x] >> 24) == 0xff;
+    }
+    if (opaque) opaque_.insert(t);
+    return t;
+}
+
 SDL_Texture* TextureCache::rasterise(Source& src, int w, int h) {
     SDL_Surface* surf = loadImageSurface(src.bytes, true, w, h);
     if (!surf) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, surf);
+    SDL_Texture* t = upload(surf);
     SDL_FreeSurface(surf);
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
     return t;
 }
 
@@ -154,8 +185,17 @@ float TextureCache::alphaAt(const std::string& path, float u, float v) {
 }
 
 void TextureCache::endFrame() {
+    for (auto it = scratch_.begin(); it != scratch_.end();) {
+        if (it->second.lastUsed + kUnusedFrames < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scratch_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = sized_.begin(); it != sized_.end();) {
         if (it->second.lastUsed + kUnusedFrames < frame_) {
+            opaque_.erase(it->second.texture);
             SDL_DestroyTexture(it->second.texture);
             if (auto s = sources_.find(it->second.path); s != sources_.end()) --s->second.sizes;
             it = sized_.erase(it);

@@ -5,9 +5,12 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -34,6 +37,15 @@ public:
     // Alpha (0–1) of the image at u, v (0–1 from the top left); 0 outside or when unreadable.
     float alphaAt(const std::string& path, float u, float v);
 
+    // Whether every pixel of a texture from this cache is fully opaque (it may then be copied
+    // without blending, which the software renderer does several times faster).
+    bool isOpaque(SDL_Texture* t) const { return opaque_.count(t) != 0; }
+
+    // A texture drawn by code: the one kept for owner when its size and key are unchanged, else
+    // refilled through fill (32-bit ARGB pixels, pitch in bytes). Null when none can be made.
+    SDL_Texture* scratch(const void* owner, int w, int h, const std::vector<float>& key,
+                         const std::function<void(uint32_t* pixels, int pitch)>& fill);
+
     // Called once a frame: sizes unused for a few seconds are released.
     void endFrame();
     size_t textureCount() const { return sized_.size(); }
@@ -56,11 +68,20 @@ private:
     };
     Source& source(const std::string& path);
     SDL_Texture* rasterise(Source& src, int w, int h);
+    SDL_Texture* upload(SDL_Surface* s);
 
     SDL_Renderer* sdl_;
     const Resources* resources_;
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Sized> sized_;
+    std::unordered_set<SDL_Texture*> opaque_;
+    struct Scratch {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::vector<float> key;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<const void*, Scratch> scratch_;
     uint64_t frame_ = 1;
 };
 
