@@ -5,12 +5,14 @@
 #include "core/MaoMoveBase.h"
 #include "core/SceneLinks.h"
 #include "core/shooterSystemBase.h"
+#include "services/SoundManager.h"
 
 #include "engine/app/Application.h"
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
+#include "engine/ui/Slider.h"
 
 #include <cstdio>
 #include <spdlog/spdlog.h>
@@ -223,6 +225,7 @@ void JsonConfig::writeMaoXinxi() {
         spdlog::warn("\"{}\" not written: the save record was not read in this run", kMainRecord);
         return;
     }
+    if (auto* sound = SoundManager::Instance(scene())) sound->saveVolumes();
     mj->上次下线时间 = static_cast<int>(scene().calendar().minutes());
     WriteFile(kMainRecord, engine::json::writeCompact(gather(*gm, *mj).toJson()));
 }
@@ -280,6 +283,12 @@ void JsonConfig::loadMaoXinxi() {
         }
     }
     scatter(r, *gm, *mj);
+    if (auto* sound = SoundManager::Instance(scene())) {
+        sound->loadVolumes();
+        engine::Node* music = findNode(scene(), "Main_t/Main/Canvas/shezhi/Content/me/music");
+        if (auto* slider = music ? music->getComponent<engine::ui::Slider>() : nullptr)
+            slider->setValue(sound->musicVolume());
+    }
     if (r.xiaoguo)
         if (engine::Node* n = findNode(scene(), "Tanqiu_t/Tanqiu/mao"))
             if (auto* shooter = n->getComponent<shooterSystemBase>()) shooter->效果 = *r.xiaoguo == 1;

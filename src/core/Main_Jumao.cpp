@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
 #include "engine/ui/Text.h"
+#include "services/SoundManager.h"
 
 #include <fmt/format.h>
 
@@ -137,6 +138,10 @@ void Main_Jumao::start() {
     第一次获取时间收益 = 1;
     layoutTimeStart = now;
     disableAnimator(tishichuangkou.get());
+    guarded("sound service", [&] {
+        SoundManager* sound = SoundManager::Instance(scene());
+        if (sound && !sound->m_ASBGM) sound->Init();
+    });
 
     guarded("main controller", [&] {
         engine::Node* bg = findNode(scene(), "bg_map");

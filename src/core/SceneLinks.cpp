@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Bindings.h"
 #include "engine/ui/Text.h"
+#include "services/SoundManager.h"
 
 #include <spdlog/spdlog.h>
 
@@ -43,7 +44,7 @@ void playWindowClip(engine::Node* node, const std::string& state) {
 }
 
 void playEffect(engine::Scene& scene, const std::string& member) {
-    callBound(scene, findNode(scene, "Main Camera"), "SoundManager.PlayEffect", member);
+    if (SoundManager* sound = SoundManager::Instance(scene)) sound->PlayEffect(member);
 }
 
 } // namespace tovrel

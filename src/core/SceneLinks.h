@@ -23,7 +23,7 @@ void setLabel(engine::Node* node, const std::string& text);
 void disableAnimator(engine::Node* node);
 // Shows a window's clip from its animator, enabling it first; nothing without one.
 void playWindowClip(engine::Node* node, const std::string& state);
-// A one-shot effect by its sound name, through the sound service on "Main Camera".
+// A one-shot effect by its sound name, through the sound service.
 void playEffect(engine::Scene& scene, const std::string& member);
 
 } // namespace tovrel

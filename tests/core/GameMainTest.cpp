@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "services/SoundManager.h"
 
 #include <cstdlib>
 #include <sys/wait.h>
@@ -285,6 +286,23 @@ TEST_F(Spine, ClosingAllWindowsClosesOnlyTheOpenOnesInOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"jumao:Main_Jumao.增益窗口关闭", "shezhi:mUIScript.cloceStore",
                                                "jumao:Main_Jumao.exitBig", "shezhi:mUIScript.closeShezhi"}));
     EXPECT_EQ(probe.exits, 1) << "the feed button is let go";
+}
+
+TEST_F(Spine, VolumesGoToTheSettingsStoreWithEverySave) {
+    {
+        Game g(dir, kMay1);
+        g.frames(2);
+        auto* sound = tovrel::SoundManager::Instance(g.scene());
+        sound->setMusicVolume(0.3f);
+        sound->setEffectVolume(0.6f);
+        g.quit();
+        EXPECT_FLOAT_EQ(g.app->settings().getFloat("bgm"), 0.3f);
+        EXPECT_FLOAT_EQ(g.app->settings().getFloat("effect"), 0.6f);
+    }
+    Game g(dir, kMay1);
+    g.frames(2);
+    EXPECT_FLOAT_EQ(tovrel::SoundManager::Instance(g.scene())->musicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(tovrel::SoundManager::Instance(g.scene())->effectVolume(), 0.6f);
 }
 
 TEST_F(Spine, TheMeowSourcesFollowTheVolume) {
