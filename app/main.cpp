@@ -33,5 +33,11 @@ int main(int argc, char** argv) {
         std::cerr << "tovrel: " << error << "\n";
         return 1;
     }
-    return app.run();
+    int code = app.run();
+    // A table that cannot be read stops the game before it is played.
+    if (auto e = tovrel::startupError(app.scene())) {
+        std::cerr << "tovrel: " << *e << "\n";
+        return 1;
+    }
+    return code;
 }

@@ -150,3 +150,23 @@ TEST(Settings, ABrokenFileIsKeptAsideAndDefaultsUsed) {
 }
 
 } // namespace
+
+#include "engine/io/Resources.h"
+
+namespace {
+
+TEST(Resources, TextByPathWithoutExtensionAndFolderCaseFolded) {
+    TempDir dir;
+    fs::create_directories(dir.path / "Config");
+    writeFileAtomic(dir.path / "Config" / "弹球奖励.json", "\xEF\xBB\xBF{\"1\":{}}");
+    writeFileAtomic(dir.path / "Config" / "level.json", "{}");
+    Resources r({dir.path});
+    EXPECT_EQ(r.text("Config/弹球奖励"), "{\"1\":{}}") << "the byte-order mark is dropped";
+    EXPECT_EQ(r.text("config/弹球奖励"), "{\"1\":{}}");
+    EXPECT_FALSE(r.text("Config/LEVEL")) << "file names stay exact";
+    EXPECT_FALSE(r.text("../etc/passwd"));
+    EXPECT_EQ(r.list("Config"), (std::vector<std::string>{"level", "弹球奖励"}));
+    EXPECT_EQ(r.count("nothing"), 0u);
+}
+
+} // namespace

@@ -43,10 +43,12 @@ Application::Application(AppOptions options)
 }
 
 Application::~Application() {
-    // Components may hold textures and sources: the scene goes before the systems and SDL.
-    scene_.reset();
+    // Components may hold textures, bodies and sources: nodes go before the systems and SDL,
+    // and the scene object itself last, since systems unregister from it as they go.
+    scene_->clear();
     systems_.clear();
     renderer_.reset();
+    scene_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);

@@ -47,13 +47,23 @@ Scene::Scene() {
 }
 
 Scene::~Scene() {
-    // Tear down without callbacks into half-destroyed state: children before parents.
+    clear();
+}
+
+void Scene::clear() {
+    // Tear down without callbacks into half-destroyed state.
     for (Node* r : std::vector<Node*>(roots_)) {
         r->forEachDescendant([](Node& n) { n.destroyPending_ = true; });
         r->destroyPending_ = true;
     }
     roots_.clear();
     slots_.clear();
+    freeSlots_.clear();
+    pendingDestroy_.clear();
+    pendingRemove_.clear();
+    order_.clear();
+    orderDirty_ = true;
+    liveCount_ = 0;
 }
 
 Node& Scene::createNode(std::string name, Node* parent) {

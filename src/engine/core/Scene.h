@@ -37,6 +37,8 @@ public:
     void destroy(Node* node) {
         if (node) destroy(*node);
     }
+    // Drops every node at once, without onDestroy; services and systems stay.
+    void clear();
     // Runs the deferred destroys; the app calls it once a frame.
     void flushDestroyed();
 

@@ -4,6 +4,7 @@
 #include "engine/io/Files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <set>
 
@@ -22,6 +23,44 @@ Resources Resources::standard(const fs::path& exeDir) {
     return r;
 }
 
+namespace {
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Folder names are matched without regard to ASCII case, so "config/x" finds "Config/x" as it
+// would on a case-insensitive store; file names stay exact.
+std::optional<fs::path> foldCaseFolders(const fs::path& root, std::string_view path) {
+    fs::path dir = root;
+    std::error_code ec;
+    while (true) {
+        size_t slash = path.find('/');
+        if (slash == std::string_view::npos) break;
+        std::string_view part = path.substr(0, slash);
+        path.remove_prefix(slash + 1);
+        if (fs::is_directory(dir / fs::path(std::string(part)), ec)) {
+            dir /= fs::path(std::string(part));
+            continue;
+        }
+        bool found = false;
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            if (e.is_directory(ec) && sameIgnoringAsciiCase(e.path().filename().string(), part)) {
+                dir = e.path();
+                found = true;
+                break;
+            }
+        if (!found) return std::nullopt;
+    }
+    return dir / fs::path(std::string(path));
+}
+
+} // namespace
+
 std::optional<fs::path> Resources::locate(std::string_view path, const std::vector<std::string>& exts) const {
     if (path.find("..") != std::string_view::npos) return std::nullopt;
     std::error_code ec;
@@ -30,6 +69,15 @@ std::optional<fs::path> Resources::locate(std::string_view path, const std::vect
             fs::path p = root / fs::path(std::string(path) + ext);
             if (fs::is_regular_file(p, ec)) return p;
         }
+    for (const auto& root : roots_) {
+        auto base = foldCaseFolders(root, path);
+        if (!base) continue;
+        for (const auto& ext : exts) {
+            fs::path p = *base;
+            p += ext;
+            if (fs::is_regular_file(p, ec)) return p;
+        }
+    }
     return std::nullopt;
 }
 
