@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 
 using namespace testing_engine;
 using engine::anim::Animator;
@@ -222,6 +223,30 @@ TEST(Animator, AnyFloatFieldByNameAndSpriteSwaps) {
     EXPECT_FALSE(f.h.node("a/kid").activeSelf());
     f.run(0.5f);
     EXPECT_FLOAT_EQ(sr.color.g, 0.5f);
+}
+
+// A game's own kind of image: clips reach the fields it inherits.
+class GameImage : public ComponentOf<GameImage, ui::Image> {
+public:
+    static constexpr const char* kTypeName = "GameImage";
+};
+
+TEST(Animator, ClipsReachFieldsOfDerivedComponents) {
+    Fixture f;
+    f.h.registry.add<GameImage>();
+    f.clip("fill", {{"tracks",
+                     {{{"property", "fillAmount"}, {"keys", {{0, 0}, {1, 1}}}},
+                      {{"property", "Image.color.r"}, {"keys", {{0, 1}, {1, 0}}}}}}});
+    f.h.load({{"nodes", nlohmann::json::array(
+                            {{{"name", "g"},
+                              {"components", nlohmann::json::array(
+                                                 {{{"type", "GameImage"}},
+                                                  {{"type", "Animator"},
+                                                   {"states", {{{"name", "f"}, {"clip", "fill"}}}}}})}}})}});
+    f.run(0.5f);
+    auto& img = f.h.get<GameImage>("g");
+    EXPECT_NEAR(img.fillAmount, 0.5, 0.02);
+    EXPECT_NEAR(img.color.r, 0.5, 0.02);
 }
 
 } // namespace

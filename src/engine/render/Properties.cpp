@@ -59,23 +59,32 @@ bool Properties::hasFloat(std::string_view type, const std::string& field) const
     return false;
 }
 
+std::vector<std::string_view> Properties::namesOf(const Component& c) const {
+    std::vector<std::string_view> out{c.typeName()};
+    for (auto& [name, is] : types_)
+        if (name != c.typeName() && is(&c)) out.push_back(name);
+    return out;
+}
+
 FieldTarget<FloatField> Properties::findFloat(Node& node, std::string_view type, const std::string& field) {
     if (type == kTransform) return {nullptr, floatOf(type, field)};
-    for (Component* c : node.getComponents<Component>()) {
-        if (!type.empty() && c->typeName() != type) continue;
-        if (const FloatField* f = floatOf(c->typeName(), field)) return {c, f};
-    }
+    for (Component* c : node.getComponents<Component>())
+        for (std::string_view name : namesOf(*c)) {
+            if (!type.empty() && name != type) continue;
+            if (const FloatField* f = floatOf(name, field)) return {c, f};
+        }
     return {};
 }
 
 FieldTarget<TextField> Properties::findText(Node& node, std::string_view type,
                                             const std::string& field) const {
-    for (Component* c : node.getComponents<Component>()) {
-        if (!type.empty() && c->typeName() != type) continue;
-        auto it = texts_.find(c->typeName());
-        if (it == texts_.end()) continue;
-        if (auto f = it->second.find(field); f != it->second.end()) return {c, &f->second};
-    }
+    for (Component* c : node.getComponents<Component>())
+        for (std::string_view name : namesOf(*c)) {
+            if (!type.empty() && name != type) continue;
+            auto it = texts_.find(name);
+            if (it == texts_.end()) continue;
+            if (auto f = it->second.find(field); f != it->second.end()) return {c, &f->second};
+        }
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::render {
 
@@ -72,13 +73,15 @@ public:
     template <class T>
     void addFloatFamily(const std::string& prefix, std::function<float(const T&, const std::string&)> get,
                         std::function<void(T&, const std::string&, float)> set) {
+        remember<T>();
         families_[T::kTypeName][prefix + "."] = Family{
             [get](const Component& c, const std::string& k) { return get(static_cast<const T&>(c), k); },
             [set](Component& c, const std::string& k, float v) { set(static_cast<T&>(c), k, v); }};
     }
 
     // type "Transform" is the node itself; an empty type takes the first component on the node
-    // that has the field. Empty when nothing there has it.
+    // that has the field. A component of a class derived from a registered one (a game's own kind of
+    // Image) has that class's fields too. Empty when nothing there has it.
     FieldTarget<FloatField> findFloat(Node& node, std::string_view type, const std::string& field);
     FieldTarget<TextField> findText(Node& node, std::string_view type, const std::string& field) const;
     bool hasFloat(std::string_view type, const std::string& field) const;
@@ -88,12 +91,18 @@ private:
         std::function<float(const Component&, const std::string&)> get;
         std::function<void(Component&, const std::string&, float)> set;
     };
+    template <class T> void remember() {
+        types_.emplace(T::kTypeName, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    }
+    // The registered type names a component answers to: its own, then the classes it derives from.
+    std::vector<std::string_view> namesOf(const Component& c) const;
     static float& channel(Color& c, int i) { return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a; }
     const FloatField* floatOf(std::string_view type, const std::string& field);
 
     std::map<std::string, std::map<std::string, FloatField>, std::less<>> floats_;
     std::map<std::string, std::map<std::string, TextField>, std::less<>> texts_;
     std::map<std::string, std::map<std::string, Family>, std::less<>> families_;
+    std::map<std::string, std::function<bool(const Component*)>, std::less<>> types_;
 };
 
 } // namespace engine::render
