@@ -68,8 +68,14 @@ void Animator::configure(const nlohmann::json& j, ConfigContext&) {
         for (auto& [name, v] : p->items())
             if (v.is_number_integer()) parameters[name] = v.get<int>();
     if (auto t = j.find("transitions"); t != j.end() && t->is_array())
-        for (const auto& v : *t)
-            transitions.push_back(readTransition(v));
+        for (const auto& v : *t) {
+            AnimatorTransition tr = readTransition(v);
+            if (indexOf(tr.to) < 0 || (!tr.from.empty() && indexOf(tr.from) < 0))
+                spdlog::warn("animator on \"{}\": transition {} → {} names a state it does not have",
+                             node().name(), tr.from.empty() ? "Any" : tr.from, tr.to);
+            else
+                transitions.push_back(tr);
+        }
     speed = json::readFloat(j, "speed", speed);
     keepStateOnDisable = json::readBool(j, "keepStateOnDisable", keepStateOnDisable);
 }
@@ -173,12 +179,15 @@ void Animator::onEnable() {
     apply();
 }
 
-void Animator::play(const std::string& state, bool fromStart) {
+int Animator::stateOrWarn(const std::string& state) const {
     int s = indexOf(state);
-    if (s < 0) {
-        spdlog::warn("animator on \"{}\" has no state \"{}\"", node().name(), state);
-        return;
-    }
+    if (s < 0) spdlog::warn("animator on \"{}\" has no state \"{}\"", node().name(), state);
+    return s;
+}
+
+void Animator::play(const std::string& state, bool fromStart) {
+    int s = stateOrWarn(state);
+    if (s < 0) return;
     if (!fromStart && rt_.cur.state == s) return;
     rt_.fading = false;
     rt_.prev = Playing{};
@@ -187,11 +196,8 @@ void Animator::play(const std::string& state, bool fromStart) {
 }
 
 void Animator::crossFade(const std::string& state, float normalizedDuration) {
-    int s = indexOf(state);
-    if (s < 0) {
-        spdlog::warn("animator on \"{}\" has no state \"{}\"", node().name(), state);
-        return;
-    }
+    int s = stateOrWarn(state);
+    if (s < 0) return;
     if (rt_.cur.state == s) return;
     float len = rt_.cur.state >= 0 && rt_.cur.clip ? rt_.cur.clip->length : 0.0f;
     float stateSpeed = rt_.cur.state >= 0 ? std::max(1e-6f, states[rt_.cur.state].speed) : 1.0f;

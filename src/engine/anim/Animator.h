@@ -100,6 +100,7 @@ private:
     };
 
     int indexOf(const std::string& name) const;
+    int stateOrWarn(const std::string& name) const;
     void enter(Playing& p, int state);
     void bind(Playing& p);
     void snapshot(Playing& p);

@@ -20,37 +20,25 @@ struct Tweens::Live {
 
 namespace {
 
+template <class E> float eased(float p, float a, float b) {
+    return E::template run<float>(p, a, b);
+}
+
+using Easing = float (*)(float, float, float);
+using te = tweeny::easing;
+const std::pair<Ease, Easing> kEasings[] = {
+    {Ease::Linear, eased<te::linearEasing>},        {Ease::QuadIn, eased<te::quadraticInEasing>},
+    {Ease::QuadOut, eased<te::quadraticOutEasing>}, {Ease::QuadInOut, eased<te::quadraticInOutEasing>},
+    {Ease::CubicOut, eased<te::cubicOutEasing>},    {Ease::SineInOut, eased<te::sinusoidalInOutEasing>},
+    {Ease::BackOut, eased<te::backOutEasing>},      {Ease::ElasticOut, eased<te::elasticOutEasing>},
+    {Ease::BounceOut, eased<te::bounceOutEasing>},
+};
+
 tweeny::tween<float> make(float from, float to, Ease e) {
-    auto t = tweeny::from(from).to(to).during(1000);
-    switch (e) {
-    case Ease::Linear:
-        t.via(tweeny::easing::linear);
-        break;
-    case Ease::QuadIn:
-        t.via(tweeny::easing::quadraticIn);
-        break;
-    case Ease::QuadOut:
-        t.via(tweeny::easing::quadraticOut);
-        break;
-    case Ease::QuadInOut:
-        t.via(tweeny::easing::quadraticInOut);
-        break;
-    case Ease::CubicOut:
-        t.via(tweeny::easing::cubicOut);
-        break;
-    case Ease::SineInOut:
-        t.via(tweeny::easing::sinusoidalInOut);
-        break;
-    case Ease::BackOut:
-        t.via(tweeny::easing::backOut);
-        break;
-    case Ease::ElasticOut:
-        t.via(tweeny::easing::elasticOut);
-        break;
-    case Ease::BounceOut:
-        t.via(tweeny::easing::bounceOut);
-        break;
-    }
+    Easing fn = kEasings[0].second;
+    for (auto& [k, f] : kEasings)
+        if (k == e) fn = f;
+    auto t = tweeny::from(from).to(to).during(1000).via(fn);
     // Its first peek reads garbage unless it has been positioned.
     t.seek(0.0f);
     return t;
@@ -88,28 +76,28 @@ Tweens::Id Tweens::start(float from, float to, float seconds, std::function<void
     return id;
 }
 
-bool Tweens::setOwner(Id id, NodeRef owner) {
+Tweens::Live* Tweens::find(Id id) const {
     for (auto& l : live_)
-        if (l->id == id && !l->dead) {
-            l->owner = owner;
-            return true;
-        }
-    return false;
+        if (l->id == id && !l->dead) return l.get();
+    return nullptr;
+}
+
+bool Tweens::setOwner(Id id, NodeRef owner) {
+    Live* l = find(id);
+    if (l) l->owner = owner;
+    return l != nullptr;
 }
 
 bool Tweens::setUnscaled(Id id, bool unscaled) {
-    for (auto& l : live_)
-        if (l->id == id && !l->dead) {
-            l->unscaled = unscaled;
-            return true;
-        }
-    return false;
+    Live* l = find(id);
+    if (l) l->unscaled = unscaled;
+    return l != nullptr;
 }
 
 bool Tweens::kill(Id id) {
-    for (auto& l : live_)
-        if (l->id == id && !l->dead) return l->dead = true;
-    return false;
+    Live* l = find(id);
+    if (l) l->dead = true;
+    return l != nullptr;
 }
 
 void Tweens::killOwnedBy(const NodeRef& node) {
@@ -118,9 +106,7 @@ void Tweens::killOwnedBy(const NodeRef& node) {
 }
 
 bool Tweens::running(Id id) const {
-    for (auto& l : live_)
-        if (l->id == id) return !l->dead;
-    return false;
+    return find(id) != nullptr;
 }
 
 void Tweens::update(float dt, float unscaledDt) {

@@ -42,6 +42,7 @@ public:
 
 private:
     struct Live;
+    Live* find(Id id) const;
     std::vector<std::unique_ptr<Live>> live_;
     Id next_ = 1;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::render {
@@ -31,9 +32,12 @@ Camera* Camera::main(Scene& scene) {
 }
 
 float Camera::viewHeightAt(float z) const {
-    if (orthographic) return orthographicSize * 2.0f;
+    // Never zero: a camera set to size 0 or a flat angle would put every point at infinity.
+    constexpr float kLeast = 1e-4f;
+    if (orthographic) return std::max(std::fabs(orthographicSize) * 2.0f, kLeast);
     float d = z - node().worldPosition().z;
-    return 2.0f * std::max(d, 1e-6f) * std::tan(fieldOfView * 0.5f * kDegToRad);
+    float fov = std::clamp(fieldOfView, 0.01f, 179.0f);
+    return std::max(2.0f * std::max(d, kLeast) * std::tan(fov * 0.5f * kDegToRad), kLeast);
 }
 
 bool Camera::visibleAt(float z) const {

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <spdlog/spdlog.h>
 
 namespace engine::ui {
 namespace {
@@ -56,7 +57,11 @@ struct Walk {
 } // namespace
 
 void Canvas::configure(const nlohmann::json& j, ConfigContext&) {
-    referenceResolution = json::readVec2(j, "referenceResolution", referenceResolution);
+    Vec2 ref = json::readVec2(j, "referenceResolution", referenceResolution);
+    if (ref.x > 0 && ref.y > 0)
+        referenceResolution = ref;
+    else
+        spdlog::warn("canvas \"{}\": referenceResolution must be positive", node().name());
     std::string mode = json::readString(j, "scaleMode", "fit");
     scaleMode = mode == "matchWidthOrHeight" ? ScaleMode::MatchWidthOrHeight
                 : mode == "constant"         ? ScaleMode::Constant

@@ -69,8 +69,13 @@ void Image::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
     if (type == Type::Filled && fillAmount < 1.0f)
         return fillMethod == FillMethod::Radial360 ? drawRadial(ctx, tex, l, r, c)
                                                    : drawFilled(ctx, tex, l, r, c);
+    paint(ctx, tex, l, r, c, {});
+}
+
+void Image::paint(render::DrawContext& ctx, SDL_Texture* tex, const UiLayout& l, const Rect& r, Color c,
+                  render::UvRect uv) {
     if (tex)
-        render::drawImage(ctx, tex, l.toPixels, r, c);
+        render::drawImage(ctx, tex, l.toPixels, r, c, uv);
     else
         render::fillRect(ctx, l.toPixels, r, c);
 }
@@ -96,10 +101,7 @@ void Image::drawFilled(render::DrawContext& ctx, SDL_Texture* tex, const UiLayou
         else
             uv.v0 = 1 - f;
     }
-    if (tex)
-        render::drawImage(ctx, tex, l.toPixels, part, c, uv);
-    else
-        render::fillRect(ctx, l.toPixels, part, c);
+    paint(ctx, tex, l, part, c, uv);
 }
 
 void Image::drawRadial(render::DrawContext& ctx, SDL_Texture* tex, const UiLayout& l, const Rect& r,

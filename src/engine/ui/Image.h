@@ -47,6 +47,9 @@ private:
                     Color c);
     void drawRadial(render::DrawContext& ctx, SDL_Texture* tex, const UiLayout& l, const render::Rect& r,
                     Color c);
+    // The texture's part uv over r, or r in the plain colour without a texture.
+    static void paint(render::DrawContext& ctx, SDL_Texture* tex, const UiLayout& l, const render::Rect& r,
+                      Color c, render::UvRect uv);
     void drawSliced(render::DrawContext& ctx, const UiLayout& l, Color c);
     render::Rect fitted(const render::Rect& r, render::DrawContext* ctx) const;
     std::string sprite_;
