@@ -162,6 +162,19 @@ TEST(Text, LinesWrapAlignAndEffectsMoveVertices) {
     for (const auto& v : w.vertices)
         top = std::max(top, v.position.y), bottom = std::min(bottom, v.position.y);
     EXPECT_NEAR((top + bottom) / 2, 0, 12);
+    // Latin text breaks between words, and a closing mark never starts a line.
+    auto& words = h.node("ui/label").getComponent<ui::Text>()->drawnMesh();
+    h.get<ui::Text>("ui/label").setText("hello world，好");
+    h.get<ui::RectTransform>("ui/label").size.x = 150;
+    h.frame();
+    ASSERT_EQ(words.characterCount(), 13);
+    float left = words.vertices[0].position.x;
+    EXPECT_NEAR(words.vertices[6 * 6].position.x, left, 4); // "w" opens the second line
+    EXPECT_LT(words.vertices[6 * 6].position.y, words.vertices[0].position.y - 30);
+    EXPECT_GT(words.vertices[11 * 6].position.x, left + 40); // "，" stays after "world"
+    h.get<ui::Text>("ui/label").setText("ab\n猫");
+    h.get<ui::RectTransform>("ui/label").size.x = 400;
+    h.frame();
     render::TextMesh before = m;
     h.node("ui/label").addComponent<Raise>();
     h.frames(2); // the effect sees a fresh mesh each frame, so the offset does not pile up
