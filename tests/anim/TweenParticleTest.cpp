@@ -1,6 +1,7 @@
 // Tweens (killed ones keep their value) and node particles (lifetimes, fades, restarts).
 #include "render/Harness.h"
 
+#include "engine/anim/FloatTween.h"
 #include "engine/anim/Particles.h"
 #include "engine/anim/Tween.h"
 #include "engine/render/SpriteRenderer.h"
@@ -49,6 +50,27 @@ TEST(Tween, DiesWithItsOwnerAndRunsInTheFrame) {
     h.frames(30);
     EXPECT_NEAR(v, 0.5, 0.05);
     EXPECT_EQ(tweens->count(), 0u);
+}
+
+TEST(Tween, SceneTweensDriveNamedFieldsAndCopiesRunTheirOwn) {
+    Harness h(32, 32);
+    h.load({{"nodes",
+             nlohmann::json::array({{{"name", "spin"},
+                                     {"components", nlohmann::json::array({{{"type", "FloatTween"},
+                                                                            {"component", "Transform"},
+                                                                            {"property", "rotation"},
+                                                                            {"from", 0},
+                                                                            {"to", 90},
+                                                                            {"duration", 1},
+                                                                            {"repeat", "pingPong"}}})}}})}});
+    Node& spin = h.node("spin");
+    h.frames(30);
+    EXPECT_NEAR(spin.localRotationDeg(), 45, 2);
+    Node& copy = h.scene->instantiate(spin, nullptr);
+    copy.getComponent<anim::FloatTween>()->stop();
+    h.frames(45); // the original turns back after reaching 90
+    EXPECT_NEAR(spin.localRotationDeg(), 90 - 22.5, 2);
+    EXPECT_NEAR(copy.localRotationDeg(), 0, 0.01); // it started over from 0 and was stopped there
 }
 
 TEST(Particles, BurstsFadeDieAndRestart) {

@@ -26,13 +26,13 @@ void FloatTween::play() {
 }
 
 void FloatTween::stop() {
-    if (auto* t = scene().service<Tweens>(); t && id_) t->kill(id_);
-    id_ = 0;
+    if (auto* t = scene().service<Tweens>(); t && tween_.id) t->kill(tween_.id);
+    tween_.id = 0;
 }
 
 bool FloatTween::isPlaying() const {
     auto* t = scene().service<Tweens>();
-    return t && id_ && t->running(id_);
+    return t && tween_.id && t->running(tween_.id);
 }
 
 void FloatTween::run(float a, float b) {
@@ -57,12 +57,12 @@ void FloatTween::run(float a, float b) {
         if (present) field->set(*n, comp, v);
     };
     auto next = [this, a, b] {
-        id_ = 0;
+        tween_.id = 0;
         if (repeat == Repeat::Loop) run(a, b);
         if (repeat == Repeat::PingPong) run(b, a);
     };
-    id_ = tweens->start(a, b, duration, apply, ease, next);
-    tweens->setOwner(id_, self);
+    tween_.id = tweens->start(a, b, duration, apply, ease, next);
+    tweens->setOwner(tween_.id, self);
 }
 
 } // namespace engine::anim

@@ -30,7 +30,13 @@ public:
 
 private:
     void run(float a, float b);
-    Tweens::Id id_ = 0;
+    // A copy of the node runs its own tween, never the original's.
+    struct Handle {
+        Tweens::Id id = 0;
+        Handle() = default;
+        Handle(const Handle&) {}
+        Handle& operator=(const Handle&) { return *this; }
+    } tween_;
 };
 
 } // namespace engine::anim

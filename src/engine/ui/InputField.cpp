@@ -106,6 +106,12 @@ void InputField::endEdit() {
     ended.call(text_);
 }
 
+void InputField::onEnable() {
+    // A copy of a field being edited is not itself being edited.
+    auto* ui = scene().service<UiSystem>();
+    if (focused_ && (!ui || ui->focused() != this)) focused_ = false;
+}
+
 void InputField::onDisable() {
     Selectable::onDisable();
     endEdit();

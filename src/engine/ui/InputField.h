@@ -41,6 +41,7 @@ public:
     void configure(const nlohmann::json& j, ConfigContext& ctx) override;
     void visitRefs(RefVisitor& v) override;
     void onPointerClick(const PointerEvent&) override { focus(); }
+    void onEnable() override;
     void onDisable() override;
     void update() override;
     void lateUpdate() override;
