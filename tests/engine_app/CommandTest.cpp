@@ -37,6 +37,31 @@ TEST(Command, HeadlessRunWritesAPictureAndAState) {
     fs::remove_all(dir);
 }
 
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The same seed, clock and input give the same game: dumps and saves match byte for byte.
+TEST(Command, ScriptedRunsAreDeterministic) {
+    fs::path dir = fs::temp_directory_path() / ("tovrel-det-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "play.txt") << "wait 20\ntap 540 1700\nwait 30\nhold 540 1200 40\nwait 30\n";
+    std::string out[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::path data = dir / ("D" + std::to_string(i));
+        ASSERT_EQ(run("--headless --seed 11 --clock 2026-12-22T09:30:00 --script " +
+                      (dir / "play.txt").string() + " --dump-state " + (dir / "d.json").string() +
+                      " --data-dir " + data.string()),
+                  0);
+        out[i] = slurp(dir / "d.json") + slurp(data / "MaoXinxi") + slurp(data / "newComponent");
+    }
+    EXPECT_FALSE(out[0].empty());
+    EXPECT_EQ(out[0], out[1]);
+    fs::remove_all(dir);
+}
+
 TEST(Command, WrongValuesExitTwo) {
     EXPECT_EQ(run("--frames abc"), 2);
     EXPECT_EQ(run("--clock yesterday"), 2);
