@@ -1,7 +1,49 @@
 #include "platform/Install.h"
 
-namespace tovrel {
+#include "platform/AdSystem.h"
+#include "platform/LocalVideoOverlay.h"
+#include "platform/MainScenes.h"
+#include "platform/interstitialScenes.h"
+#include "platform/vidoeScenes.h"
 
-void installPlatform(engine::EngineSetup& setup) {}
+namespace tovrel {
+namespace {
+
+void bindAds(engine::Bindings& b) {
+    // A number asks for a video of that type; without one, a video of the type set last.
+    b.addMethod<vidoeScenes>("showVideo", std::function<void(vidoeScenes&, const nlohmann::json&)>(
+                                              [](vidoeScenes& v, const nlohmann::json& a) {
+                                                  if (a.is_number_integer())
+                                                      v.showVideo(a.get<int>());
+                                                  else
+                                                      v.showVideo();
+                                              }));
+    b.addMethod<vidoeScenes>("loadVideo", &vidoeScenes::loadVideo);
+    b.addMethod<MainScenes>("initSDK", &MainScenes::initSDK);
+    b.addMethod<interstitialScenes>("loadInterstitialAd", &interstitialScenes::loadInterstitialAd);
+    b.addMethod<interstitialScenes>("showInterstitialAd", &interstitialScenes::showInterstitialAd);
+    b.addMethod<LocalVideoOverlay>("关闭", &LocalVideoOverlay::关闭);
+}
+
+} // namespace
+
+void installPlatform(engine::EngineSetup& setup) {
+    auto ads = std::make_unique<AdSystem>(setup.scene);
+    AdSystem* service = ads.get();
+    setup.scene.setService<AdSystem>(service);
+    setup.systems.push_back(std::move(ads));
+    setup.registry.add<vidoeScenes>();
+    setup.registry.add<MainScenes>();
+    setup.registry.add<interstitialScenes>();
+    setup.registry.add<LocalVideoOverlay>();
+    bindAds(setup.bindings);
+    setup.dumpHooks.push_back([service](nlohmann::ordered_json& j) {
+        LocalAdSdk& local = service->local();
+        j["ads"] = {{"sdk", service->usingLocal() ? "local" : "platform"},
+                    {"outcome", StandInScript::name(local.script.outcome)},
+                    {"videoLoaded", local.rewardedLoaded()},
+                    {"overlay", local.overlay() != nullptr}};
+    });
+}
 
 } // namespace tovrel
