@@ -122,9 +122,9 @@ void vidoeScenes::pay(int type) {
         return;
     }
     engine::Node* target = 自己 ? 自己.get() : &node();
-    if (bindings->invoke({target, kPay, type})) return;
-    // The error itself is in the log beside this (the bindings keep the exception's text).
-    tip("执行失败：广告处理(" + std::to_string(type) + ")");
+    std::string error;
+    if (bindings->invoke({target, kPay, type}, &error)) return;
+    tip("执行失败" + error);
 }
 
 void vidoeScenes::tip(const std::string& text) {

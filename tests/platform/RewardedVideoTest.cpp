@@ -139,7 +139,7 @@ TEST(RewardedVideo, APaymentThatFailsShowsTheTip) {
     s.frame();
     EXPECT_EQ(s.game().types(), (std::vector<int>{0}));
     ASSERT_EQ(s.roster().tips.size(), 1u);
-    EXPECT_EQ(s.roster().tips[0].rfind("执行失败", 0), 0u) << s.roster().tips[0];
+    EXPECT_EQ(s.roster().tips[0], "执行失败the lottery is closed") << "the tip carries the error's text";
 }
 
 TEST(RewardedVideo, ReportsReachTheGameInALaterFrameOnTheMainThread) {

@@ -4,23 +4,27 @@
 
 namespace engine {
 
-bool Bindings::invoke(const BoundCall& call) const {
+bool Bindings::invoke(const BoundCall& call, std::string* error) const {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
     auto it = ops_.find(call.op);
     if (it == ops_.end()) {
         spdlog::warn("unbound operation \"{}\"", call.op);
-        return false;
+        return fail("unbound operation " + call.op);
     }
     Node* target = call.target.get();
     if (!target) {
         spdlog::warn("operation \"{}\" has no target", call.op);
-        return false;
+        return fail(call.op + " has no target");
     }
     try {
         it->second(*target, call.arg);
         return true;
     } catch (const std::exception& e) {
         spdlog::error("operation \"{}\" on \"{}\" failed: {}", call.op, target->name(), e.what());
-        return false;
+        return fail(e.what());
     }
 }
 

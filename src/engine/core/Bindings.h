@@ -40,7 +40,8 @@ public:
     }
     bool has(const std::string& name) const { return ops_.count(name) != 0; }
     // Runs the call; a missing target, unknown name or an error inside is logged and swallowed.
-    bool invoke(const BoundCall& call) const;
+    // When it fails, *error (if given) says why: the unknown name, the missing target or the error's text.
+    bool invoke(const BoundCall& call, std::string* error = nullptr) const;
     void invokeAll(const std::vector<BoundCall>& calls) const {
         for (const auto& c : calls)
             invoke(c);
