@@ -43,11 +43,35 @@ void bindGameMain(engine::Bindings& b) {
 }
 
 void bindRoster(engine::Bindings& b) {
-    b.addMethod<Main_Jumao>("syncBiaoti", &Main_Jumao::syncBiaoti);
-    b.addMethod<Main_Jumao>("syncStoreShow", &Main_Jumao::syncStoreShow);
-    b.addMethod<Main_Jumao>("计算满星拟态猫", &Main_Jumao::计算满星拟态猫);
-    b.addMethod<Main_Jumao>("确认停止移动", &Main_Jumao::确认停止移动);
-    b.addMethod<Main_Jumao>("tishichuangkouguanbi", &Main_Jumao::tishichuangkouguanbi);
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (Main_Jumao::*)()>>{
+             {"syncBiaoti", &Main_Jumao::syncBiaoti},
+             {"syncStoreShow", &Main_Jumao::syncStoreShow},
+             {"计算满星拟态猫", &Main_Jumao::计算满星拟态猫},
+             {"确认停止移动", &Main_Jumao::确认停止移动},
+             {"tishichuangkouguanbi", &Main_Jumao::tishichuangkouguanbi},
+             {"addBaimao", &Main_Jumao::addBaimao},
+             {"addHeimao", &Main_Jumao::addHeimao},
+             {"addLanmao", &Main_Jumao::addLanmao},
+             {"addHongmao", &Main_Jumao::addHongmao},
+             {"initLayout", &Main_Jumao::initLayout},
+             {"Big", &Main_Jumao::Big},
+             {"longBig", &Main_Jumao::longBig},
+             {"newLongBig", &Main_Jumao::newLongBig},
+             {"exitBig", &Main_Jumao::exitBig},
+             {"big获取资源", &Main_Jumao::big获取资源},
+             {"ceshiAddGrow", &Main_Jumao::ceshiAddGrow},
+             {"ceshiAddFood", &Main_Jumao::ceshiAddFood},
+             {"白猫升级看广告", &Main_Jumao::白猫升级看广告},
+             {"黑猫升级看广告", &Main_Jumao::黑猫升级看广告},
+             {"蓝猫升级看广告", &Main_Jumao::蓝猫升级看广告},
+             {"红猫升级看广告", &Main_Jumao::红猫升级看广告},
+             {"clickBeizi", &Main_Jumao::clickBeizi},
+             {"clickPutong", &Main_Jumao::clickPutong},
+         })
+        b.addMethod<Main_Jumao>(name, fn);
+    b.addMethod<Main_Jumao>("xieRuTishi", Op<Main_Jumao>([](Main_Jumao& m, const nlohmann::json& a) {
+                                m.xieRuTishi(a.is_string() ? a.get<std::string>() : std::string());
+                            }));
 }
 
 } // namespace

@@ -1,14 +1,23 @@
 #include "core/Main_Jumao.h"
 
+#include "core/FieldPieces.h"
 #include "core/GameMain.h"
 #include "core/JsonConfig.h"
+#include "core/MaoMoudleBase.h"
 #include "core/MaoMoveBase.h"
 #include "core/SceneLinks.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/Layout.h"
 #include "services/SoundManager.h"
 
 #include <fmt/format.h>
@@ -29,6 +38,16 @@ nlohmann::ordered_json pairsOf(const std::vector<MaoExp>& list) {
     for (const auto& p : list)
         a.push_back({p.星级, p.经验});
     return a;
+}
+
+MaoMoveBase* moveOf(const MaoXinXi& item) {
+    return item.obj ? item.obj->getComponent<MaoMoveBase>() : nullptr;
+}
+
+constexpr const char* kFull = "已达到最大上限, 请选择升级猫咪！";
+
+std::string shortOfText(int n, bool trailingSpace) {
+    return "资源不足了喵~, 是否观看广告以获得 " + std::to_string(n) + " 资源？" + (trailingSpace ? " " : "");
 }
 
 } // namespace
@@ -107,8 +126,20 @@ nlohmann::ordered_json Main_Jumao::dump() const {
     j["总收益"] = 总收益;
     j["停止猫咪移动"] = 停止猫咪移动;
     j["开始时间"] = 开始时间;
+    j["diPoi"] = diPoi;
     j["标题文本"] = 标题文本;
     j["提示窗口文本"] = 提示窗口文本;
+    j["奖励窗口文本"] = 奖励窗口文本;
+    j["提示文本"] = 提示文本;
+    // What the store shows, so runs can check prices without reading labels.
+    try {
+        j["prices"] = {{"baimao", getBaimaoNum()},     {"heimao", getHeimaoNum()},
+                       {"lanmao", getLanmaoNum()},     {"hongmao", getHongmaoNum()},
+                       {"huangmao", getHuangmaoNum()}, {"jumao", 升级步长() * getJumaoNum()}};
+        j["level"] = level().x;
+    } catch (const std::exception&) {
+        j["prices"] = nullptr;
+    }
     return j;
 }
 
@@ -171,7 +202,9 @@ void Main_Jumao::initAndCreateAllMao() {
     maxLevel = 50;
     for (int k = 1; k <= kKinds; ++k)
         initNewBaimao(k);
+    initLayout();
     syncBiaoti();
+    detectionExpAlter();
     syncStoreShow();
     开始时间 = static_cast<float>(scene().time().time);
     显示时限奖励();
@@ -179,18 +212,35 @@ void Main_Jumao::initAndCreateAllMao() {
     callBound(scene(), ui, "mUIScript.gengxinJiemian");
 }
 
-// Re-creating the cats needs the cat templates and their behaviour; until the roster's cat
-// operations do it, the loaded counts and pairs stay as read and the save writer keeps them.
-void Main_Jumao::initNewBaimao(int) {}
-
 void Main_Jumao::syncBiaoti() {
     if (!GMmanager) return;
     标题文本 = "第" + std::to_string(GMmanager->总游戏时间) + "天";
     setLabel(findNode(scene(), "Main_t/Main/Canvas/biaoti/xianshi"), 标题文本);
 }
 
-// The store's price labels come with the roster's purchases.
-void Main_Jumao::syncStoreShow() {}
+void Main_Jumao::syncStoreShow() {
+    engine::Node* store = findNode(scene(), "Main_t/Main/Canvas/store");
+    if (!store) return;
+    auto price = [&](const char* button, int value) {
+        if (engine::Node* b = store->findChild(button)) setLabel(b->findChild("Text"), std::to_string(value));
+    };
+    price("baimao", getBaimaoNum());
+    price("heimao", getHeimaoNum());
+    price("lanmao", getLanmaoNum());
+    price("hongmao", getHongmaoNum());
+    if (engine::Node* feed = store->findChild("jumaoshiyong")) {
+        engine::Node* text = feed->findChild("Text");
+        if (level().x >= 50) {
+            if (engine::Node* t1 = feed->findChild("Text1")) t1->setActive(false);
+            setLabel(text, "你已经很胖了, 不能再吃了");
+            if (auto* label = text ? text->getComponent<engine::ui::Text>() : nullptr) label->fontSize = 45;
+        } else {
+            setLabel(text, std::to_string(升级步长() * getJumaoNum()));
+        }
+    }
+    if (engine::Node* cz = store->findChild("chuzheng"); cz && GMmanager)
+        setLabel(cz->findChild("Text"), std::to_string(GMmanager->dayCZSize - GMmanager->curCZsize));
+}
 
 void Main_Jumao::显示时限奖励() {
     int64_t m = scene().calendar().minutes() - 上次下线时间;
@@ -229,6 +279,10 @@ void Main_Jumao::计算满星拟态猫() {
     总收益 = std::min(等级增益 + 拟态收益 + 满星猫增益 + 拟态猫增益 + 时间增益 + 系统增益 +
                           static_cast<float>(倍数),
                       66.0f);
+    if (engine::Node* counter = scene().find("ziyuanshuliang"))
+        setLabel(counter->findChild("增益"), fmt::format("*{:.7g}", 总收益));
+    if (engine::Node* title = scene().find("biaoti"))
+        setLabel(title->findChild("Text"), std::to_string(GMmanager->分数时间));
 }
 
 float Main_Jumao::getChuzhengMao(int mao) {
@@ -261,6 +315,654 @@ void Main_Jumao::tishichuangkouguanbi() {
     playWindowClip(tishichuangkou.get(), "guanyuwomen1");
     playEffect(scene(), "zhanting");
     if (GMmanager) GMmanager->提示锁 = false;
+}
+
+MaoMoudleBase* Main_Jumao::bank() const {
+    return node().getComponent<MaoMoudleBase>();
+}
+
+GameMain& Main_Jumao::gm() const {
+    if (!GMmanager) throw std::runtime_error("no main controller");
+    return *GMmanager;
+}
+
+void Main_Jumao::save() {
+    if (GMmanager) GMmanager->saveData();
+}
+
+void Main_Jumao::播放广告(int type) {
+    callBound(scene(), findNode(scene(), "bg_map"), "GameMain.播放广告", type);
+}
+
+int Main_Jumao::猫总数() const {
+    size_t n = 0;
+    for (int k = 1; k <= kKinds; ++k)
+        n += list(k).size();
+    return static_cast<int>(n);
+}
+
+// ---- prices ----
+
+int Main_Jumao::商店价格(int kind) const {
+    static const char* const columns[] = {"baimao", "heimao", "lanmao", "hongmao"};
+    if (kind < 1 || kind > 4) throw std::out_of_range("no store price for kind " + std::to_string(kind));
+    int row = std::max(std::min(static_cast<int>(counts(kind).y), 限制数量), 1);
+    const JsonConfig* tables = GMmanager ? GMmanager->jsonConfig.get() : nullptr;
+    auto v = tables ? ConfigTables::cellInt(tables->consume, row, columns[kind - 1]) : std::nullopt;
+    if (!v)
+        throw std::runtime_error("table \"Config/consume\" has no " + std::string(columns[kind - 1]) +
+                                 " in row " + std::to_string(row));
+    return *v;
+}
+
+int Main_Jumao::getHuangmaoNum(int) const {
+    int row = mZhi.mao == 0 ? 1 : std::max(std::min(mZhi.mao, 限制数量), 1);
+    const JsonConfig* tables = GMmanager ? GMmanager->jsonConfig.get() : nullptr;
+    auto v = tables ? ConfigTables::cellInt(tables->consume, row, "huangmao") : std::nullopt;
+    if (!v)
+        throw std::runtime_error("table \"Config/consume\" has no huangmao in row " + std::to_string(row));
+    return *v;
+}
+
+// ---- making and removing cats ----
+
+std::pair<engine::Node*, MaoMoveBase*> Main_Jumao::复制猫(int templateIndex, engine::Vec2 pos) {
+    if (templateIndex < 0 || templateIndex >= kKinds || !maoObj[templateIndex])
+        throw std::runtime_error("no cat template " + std::to_string(templateIndex));
+    engine::Node* parent = findNode(scene(), "Main_t/Main/maoguanli");
+    if (!parent) throw std::runtime_error("no \"maoguanli\" for the cats");
+    engine::Node& cat = scene().instantiate(*maoObj[templateIndex], parent);
+    cat.setName("mao" + std::to_string(maoSize));
+    cat.setLocalPosition({pos.x, pos.y, 10});
+    cat.setActive(true);
+    auto* move = cat.getComponent<MaoMoveBase>();
+    if (!move) throw std::runtime_error("cat template without its behaviour");
+    if (MaoMoudleBase* b = bank()) b->addMaoSize(1);
+    mZhi.mao += 1;
+    layerAdd -= 0.1f;
+    if (auto* layout = node().getComponent<Layout>()) layout->setMao(static_cast<size_t>(maoSize), &cat);
+    maoSize += 1;
+    move->index = maoAll++;
+    return {&cat, move};
+}
+
+void Main_Jumao::计入(engine::Node* cat, MaoMoveBase* move, int kind, int style) {
+    list(kind).push_back({kind, style, cat, style > 0});
+    if (movekey) move->控制键 = true;
+}
+
+engine::Node* Main_Jumao::newMao(int mao, engine::Vec2 pos) {
+    engine::Vec3 own = node().localPosition();
+    engine::Vec2 at = pos.x == 0.0f ? engine::Vec2{own.x, own.y} : pos;
+    auto [cat, move] = 复制猫(mao, at);
+    engine::Random& rnd = scene().random();
+    move->terget = {rnd.rangeF(-1.5f, 1.5f), rnd.rangeF(-1.5f, 1.5f), 0};
+    move->xianzhiPoi = 1.5f;
+    move->重置目标(true);
+    计入(cat, move, mao + 1, 0);
+    syncStoreShow();
+    openMaojiao();
+    return cat;
+}
+
+void Main_Jumao::initNewMao(int mao, int style, bool 拟态1) {
+    engine::Vec3 own = node().localPosition();
+    auto [cat, move] = 复制猫(mao, {own.x, own.y});
+    engine::Random& rnd = scene().random();
+    if (style == 0) move->terget = {rnd.rangeF(-1.5f, 1.5f), rnd.rangeF(-1.5f, 1.5f), 0};
+    move->xianzhiPoi = node().localScale().x * 1.5f;
+    move->style = style;
+    if (拟态1) move->拟态 = 1;
+    move->检测拟态();
+    auto& waiting = pending(mao + 1);
+    if (!waiting.empty()) {
+        move->经验 = waiting.front().经验;
+        move->星级 = waiting.front().星级;
+        waiting.erase(waiting.begin());
+    }
+    list(mao + 1).push_back({mao + 1, style, cat, style > 0});
+    move->同步身体大小();
+    openMaojiao();
+}
+
+void Main_Jumao::initNewBaimao(int mao) {
+    engine::Vec3 c = counts(mao);
+    int n = static_cast<int>(c.y);
+    int girls = static_cast<int>(c.x);
+    for (int i = 0; i < n; ++i) {
+        initNewMao(mao - 1, 0, girls > 0);
+        if (girls > 0) --girls;
+    }
+}
+
+void Main_Jumao::addHuangmao(engine::Vec2 poi) {
+    huangmao.y += 1;
+    engine::Node* cat = newMao(4, poi);
+    if (auto* move = cat->getComponent<MaoMoveBase>()) move->shengjixiaoguo();
+    save();
+    initLayout();
+}
+
+engine::Node* Main_Jumao::直接new一个猫(int mao, engine::Vec2 poi, bool 拟态1) {
+    auto [cat, move] = 复制猫(mao - 1, poi);
+    move->xianzhiPoi = 1.5f;
+    move->重置目标(true);
+    counts(mao).y += 1;
+    if (拟态1) counts(mao).x += 1;
+    计入(cat, move, mao, 0);
+    syncStoreShow();
+    save();
+    openMaojiao();
+    if (拟态1) move->拟态 = 1;
+    计算满星拟态猫();
+    return cat;
+}
+
+engine::Node* Main_Jumao::upstarMao(int mao, engine::Node* m0) {
+    if (!m0) throw std::runtime_error("no cat to evolve");
+    engine::Vec3 at = m0->localPosition();
+    删除猫(获取猫类型list(m0), m0);
+    auto [cat, move] = 复制猫(mao - 1, {at.x, at.y});
+    move->xianzhiPoi = 1.5f;
+    move->重置目标(true);
+    counts(mao).x += 1;
+    counts(mao).y += 1;
+    计入(cat, move, mao, 0);
+    syncStoreShow();
+    save();
+    openMaojiao();
+    计算满星拟态猫();
+    return cat;
+}
+
+void Main_Jumao::移除(std::vector<MaoXinXi>& a, size_t i) {
+    engine::Node* cat = a[i].obj.get();
+    a.erase(a.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!cat) return;
+    callBound(scene(), cat, "maoButton.消失");
+    scene().destroy(cat);
+}
+
+namespace {
+
+// The item of the cat with that serial number, skipping cats away on an expedition.
+std::optional<size_t> findByIndex(const std::vector<MaoXinXi>& a, const engine::Node* cat) {
+    auto* move = cat ? cat->getComponent<MaoMoveBase>() : nullptr;
+    if (!move) return std::nullopt;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto* m = moveOf(a[i]);
+        if (!a[i].isExe && m && m->index == move->index) return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void Main_Jumao::删除猫(std::vector<MaoXinXi>& a, engine::Node* m0) {
+    auto i = findByIndex(a, m0);
+    if (!i) return;
+    int kind = a[*i].type;
+    bool girl = m0->getComponent<MaoMoveBase>()->拟态 != 0;
+    engine::Vec3 at = m0->localPosition();
+    移除(a, *i);
+    if (shengjilizi.size() > 2 && shengjilizi[2]) {
+        engine::Node& spark = scene().instantiate(*shengjilizi[2]);
+        spark.setLocalPosition(at);
+        spark.setActive(true);
+        if (auto* s = spark.getComponent<shengjiMoveBase>()) s->mubiaodian = {at.x, at.y};
+    }
+    counts(kind).y -= 1;
+    if (girl) counts(kind).x -= 1;
+    maoSize -= 1;
+    mZhi.mao -= 1;
+    if (MaoMoudleBase* b = bank()) b->deleteMaoSize(1);
+    initLayout();
+}
+
+void Main_Jumao::放逐猫咪(engine::Node* mao) {
+    auto& a = 获取猫类型list(mao);
+    auto i = findByIndex(a, mao);
+    if (!i) return;
+    int kind = a[*i].type;
+    bool girl = mao->getComponent<MaoMoveBase>()->拟态 != 0;
+    移除(a, *i);
+    counts(kind).y -= 1;
+    if (girl) counts(kind).x -= 1;
+    maoSize -= 1;
+    mZhi.mao -= 1;
+    if (MaoMoudleBase* b = bank()) b->deleteMaoSize(1);
+    playEffect(scene(), "开始");
+    save();
+}
+
+void Main_Jumao::升星几率出现黄猫(engine::Node* obj) {
+    if (scene().random().range(1, 9999) >= 50) return;
+    auto* move = obj ? obj->getComponent<MaoMoveBase>() : nullptr;
+    if (!move || move->拟态 != 0 || move->猫类型() == 5) return;
+    auto& a = 获取猫类型list(obj);
+    auto i = findByIndex(a, obj);
+    if (!i) return;
+    int kind = a[*i].type;
+    engine::Vec3 at = obj->localPosition();
+    移除(a, *i);
+    counts(kind).y -= 1;
+    maoSize -= 1;
+    mZhi.mao -= 1;
+    if (MaoMoudleBase* b = bank()) b->deleteMaoSize(1);
+    playEffect(scene(), "tisheng");
+    addHuangmao({at.x, at.y});
+}
+
+std::vector<MaoXinXi>& Main_Jumao::获取猫类型list(engine::Node* obj) {
+    auto* move = obj ? obj->getComponent<MaoMoveBase>() : nullptr;
+    return list(move ? move->猫类型() : 0);
+}
+
+// ---- the store ----
+
+void Main_Jumao::打开碰撞(engine::Node* cat) {
+    if (!scene().find("storeBack")) return;
+    for (auto* c : cat->getComponents<engine::physics::BoxCollider2D>())
+        c->setEnabled(true);
+}
+
+void Main_Jumao::addBaimao() {
+    if (maoSize >= 限制数量) {
+        xieRuTishi(kFull);
+        return;
+    }
+    int p = getBaimaoNum();
+    if (mZhi.ziyuan < p) {
+        奖励窗口写入(
+            shortOfText(获得资源数量(), false), [this] { 白猫升级看广告(); }, 42);
+        playEffect(scene(), "feifacaozuo");
+        return;
+    }
+    if (scene().random().range(0, 249) < getHuangmaoNum()) {
+        addHuangmao({0, 0});
+        return;
+    }
+    if (MaoMoudleBase* b = bank()) b->reduceFood(p);
+    baimao.y += 1;
+    engine::Node* cat = newMao(0, {0, 0});
+    打开碰撞(cat);
+    save();
+    playEffect(scene(), "goumai");
+    initLayout();
+}
+
+// Merges n full-star plain cats of the source kind into one cat of the next kind.
+void Main_Jumao::合成升级(int source) {
+    static const char* const words[] = {"小白猫", "小灰猫", "小蓝猫"};
+    int target = source + 1, n = source + 1;
+    if (maoSize >= 限制数量 + source) {
+        xieRuTishi(kFull);
+        return;
+    }
+    int p = 商店价格(target);
+    if (mZhi.ziyuan < p) {
+        奖励窗口写入(
+            shortOfText(获得资源数量(), source > 1), [this] { 播放广告(5); }, 42);
+        playEffect(scene(), "feifacaozuo");
+        return;
+    }
+    auto& from = list(source);
+    std::vector<engine::NodeRef> eligible;
+    for (const MaoXinXi& item : from) {
+        auto* m = moveOf(item);
+        if (m && !item.isExe && m->星级 >= source + 1 && m->拟态 == 0) eligible.push_back(item.obj);
+    }
+    if (static_cast<int>(counts(source).y) < n || static_cast<int>(eligible.size()) < n) {
+        playEffect(scene(), "feifacaozuo");
+        xieRuTishi("没有可以升级的猫咪！\n需要" + std::to_string(n) + "只满级的" + words[source - 1] + "哦~");
+        return;
+    }
+    engine::Vec3 q = eligible[0]->localPosition();
+    for (int i = 0; i < n; ++i) {
+        engine::Node* cat = eligible[static_cast<size_t>(i)].get();
+        engine::Vec3 at = cat->localPosition();
+        auto it =
+            std::find_if(from.begin(), from.end(), [&](const MaoXinXi& m) { return m.obj.get() == cat; });
+        移除(from, static_cast<size_t>(it - from.begin()));
+        if (i == 0 || static_cast<size_t>(source - 1) >= shengjilizi.size() || !shengjilizi[source - 1])
+            continue;
+        engine::Node& spark = scene().instantiate(*shengjilizi[source - 1]);
+        spark.setLocalPosition(at);
+        spark.setActive(true);
+        if (auto* s = spark.getComponent<shengjiMoveBase>()) s->mubiaodian = {q.x, q.y};
+    }
+    maoSize -= n;
+    counts(source).y -= static_cast<float>(n);
+    mZhi.mao -= n;
+    if (MaoMoudleBase* b = bank()) b->deleteMaoSize(n);
+    playEffect(scene(), "tisheng");
+    if (scene().random().range(0, 249) < getHuangmaoNum()) {
+        addHuangmao({q.x, q.y});
+        return;
+    }
+    if (MaoMoudleBase* b = bank()) b->reduceFood(p);
+    counts(target).y += 1;
+    engine::Node* cat = newMao(target - 1, {q.x, q.y});
+    if (auto* move = cat->getComponent<MaoMoveBase>()) move->shengjixiaoguo();
+    打开碰撞(cat);
+    save();
+    initLayout();
+}
+
+void Main_Jumao::增加猫经验(engine::Node* 猫) {
+    auto* cat = 猫 ? 猫->getComponent<MaoMoveBase>() : nullptr;
+    if (!cat) return;
+    int k = cat->猫类型();
+    if (cat->星级 >= k + 1) {
+        playEffect(scene(), "feifacaozuo");
+        return;
+    }
+    if (cat->经验 >= cat->最大经验) return;
+    const JsonConfig* tables = GMmanager ? GMmanager->jsonConfig.get() : nullptr;
+    auto e = tables ? ConfigTables::cellInt(tables->level, k, "exp") : std::nullopt;
+    if (!e) {
+        playEffect(scene(), "feifacaozuo");
+        return;
+    }
+    int32_t c = *e * k * 2;
+    if (cat->拟态 != 0) c = c * cat->拟态 * 10;
+    if (cat->星级 > 0) c = c * (cat->星级 + 1);
+    // Exactly the price is not enough.
+    if (mZhi.ziyuan <= c) return;
+    cat->增加经验(1);
+    if (MaoMoudleBase* b = bank()) b->reduceFood(c);
+    if (cat->经验 != cat->最大经验) return;
+    playEffect(scene(), "jiazaiwancheng");
+    cat->addStar();
+    cat->经验 = 0;
+    cat->同步身体大小();
+    if (k == 4 && cat->星级 == 5) callBound(scene(), 猫, "maoButton.jieshu");
+}
+
+// ---- display ----
+
+void Main_Jumao::initLayout() {
+    auto* layout = node().getComponent<Layout>();
+    if (!layout) return;
+    size_t slot = 0;
+    for (int k = 1; k <= kKinds; ++k)
+        for (const MaoXinXi& item : list(k))
+            layout->setMao(slot++, item.obj);
+    // A cat removed since the last rebuild must not be sorted twice from a stale slot.
+    if (slot < layout->maoObj.size()) layout->maoObj[slot].reset();
+}
+
+void Main_Jumao::openMaojiao() {
+    static const int kAt[] = {1, 8, 18, 30, 45};
+    for (int i = 0; i < 5; ++i)
+        if (mZhi.mao == kAt[i]) addMaojiao(i + 1);
+}
+
+void Main_Jumao::addMaojiao(int num) {
+    engine::Node* bg = findNode(scene(), "bg_map");
+    engine::Node* source = bg ? bg->findChild("maojiao" + std::to_string(num)) : nullptr;
+    callBound(scene(), source, "MaoJiao.initMaojiao");
+    callBound(scene(), source, "MaoJiao.open");
+    callBound(scene(), source, "MaoJiao.play");
+    if (GMmanager) GMmanager->maojiao += 1;
+}
+
+void Main_Jumao::xieRuTishi(const std::string& text) {
+    提示文本 = text;
+    if (!tishixinxi) return;
+    engine::Node* label =
+        tishixinxi->getComponent<engine::ui::Text>() ? tishixinxi.get() : tishixinxi->findChild("Text");
+    setLabel(label, text);
+    tishixinxi->setActive(true);
+    playWindowClip(tishixinxi.get(), "levelup");
+}
+
+void Main_Jumao::奖励窗口写入(const std::string& str, std::function<void()> ac, int fontsize) {
+    engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/奖励窗口关闭");
+    if (closer && closer->activeInHierarchy()) return;
+    if (closer) closer->setActive(true);
+    tishihuidiao = std::move(ac);
+    奖励窗口文本 = str;
+    engine::Node* window = findNode(scene(), "Main_t/Main/Canvas/奖励窗口");
+    if (window) window->setActive(true);
+    if (engine::Node* label = window ? window->findChild("Text") : nullptr)
+        if (auto* text = label->getComponent<engine::ui::Text>()) {
+            text->setText(str);
+            text->fontSize = static_cast<float>(fontsize);
+        }
+    playWindowClip(window, "guanyuwomen");
+    playEffect(scene(), "zhanting");
+}
+
+int Main_Jumao::获得资源数量() const {
+    float l = GMmanager ? GMmanager->getCurLevel().x : 0.0f;
+    float m = 拟态 > 0 ? static_cast<float>(拟态) : 1.0f;
+    return static_cast<int>(l / 5.0f * 250.0f * m + 200.0f);
+}
+
+void Main_Jumao::clickBeizi() {
+    playEffect(scene(), "chuzheng");
+}
+
+void Main_Jumao::clickPutong() {
+    playEffect(scene(), "click");
+}
+
+// ---- the orange cat ----
+
+engine::Vec3 Main_Jumao::level() const {
+    return gm().getCurLevel();
+}
+
+int Main_Jumao::getJumaoNum() const {
+    int row = growUp >= 5001 ? 5000 : growUp == 0 ? 1 : growUp;
+    const JsonConfig* tables = GMmanager ? GMmanager->jsonConfig.get() : nullptr;
+    auto a = tables ? ConfigTables::cellInt(tables->jumao, row, "jumao") : std::nullopt;
+    if (!a) throw std::runtime_error("table \"Config/jumao\" has no row " + std::to_string(row));
+    static const int kFactor[] = {1, 10, 100, 1000};
+    return *a * kFactor[std::clamp(拟态, 0, 3)];
+}
+
+int Main_Jumao::升级步长() const {
+    int upper = static_cast<int>(level().z);
+    int left = upper - growUp;
+    if (static_cast<float>(upper) / 10.0f >= static_cast<float>(left)) return std::max(left, 1);
+    int s = upper / 10;
+    return s < 2 ? 1 : s;
+}
+
+void Main_Jumao::Big() {
+    engine::Vec3 lv = level();
+    // Past the table's top the level has no upper bound: only the form can change.
+    bool top = lv.x > static_cast<float>(maxLevel);
+    int s = top ? 0 : 升级步长();
+    int64_t c = static_cast<int64_t>(s) * getJumaoNum();
+    if (mZhi.ziyuan < c) {
+        奖励窗口写入(
+            shortOfText(获得资源数量(), true), [this] { big获取资源(); }, 42);
+        playEffect(scene(), "feifacaozuo");
+        return;
+    }
+    if (!top) {
+        if (static_cast<int>(lv.z) == s + growUp) {
+            if (static_cast<int>(lv.x) != 50) {
+                xieRuTishi("Lv+1！");
+                playEffect(scene(), "shengjile");
+            } else {
+                xieRuTishi("满级！！！");
+            }
+        }
+        if (MaoMoudleBase* b = bank()) b->reduceFood(static_cast<int32_t>(c));
+        callBound(scene(), GMmanager && GMmanager->UI ? GMmanager->UI.get() : findNode(scene(), "shezhi"),
+                  "mUIScript.gengxinJiemian");
+        addGrowUpExp(s);
+        save();
+        float now = static_cast<float>(scene().time().time);
+        if (now > bigbgmtime && 食用效果) {
+            engine::Node& bit = scene().instantiate(*食用效果);
+            bit.setActive(true);
+            if (auto* food = bit.getComponent<shiyongxiaoguoBase>()) {
+                food->调用 = [] {};
+                food->mubiao = node().localPosition();
+                bit.setLocalPosition({food->statePos.x, food->statePos.y, 0});
+            }
+            playEffect(scene(), "chidongxi");
+            bigbgmtime = now + 0.12f;
+        }
+        return;
+    }
+    if (拟态 < 3) {
+        if (jumaoshiyongs) jumaoshiyongs->durationThreshold = 0.015f;
+        growUp = 0;
+        拟态 += 1;
+        检测拟态();
+        detectionExpAlter();
+        save();
+        return;
+    }
+    xieRuTishi("已经满级了哟~");
+    playEffect(scene(), "feifacaozuo");
+}
+
+void Main_Jumao::longBig() {
+    engine::Vec3 lv = level();
+    if (static_cast<int>(lv.x) == maxLevel) return;
+    if (!jumaoshiyongs) {
+        engine::Node* button = findNode(scene(), "Main_t/Main/Canvas/store/jumaoshiyong");
+        jumaoshiyongs = button ? button->getComponent<jumaoshiyongBase>() : nullptr;
+    } else if (lv.x != 0) {
+        jumaoshiyongs->durationThreshold = 0.015f / lv.x;
+    }
+    Big();
+    if (m经验条 && m经验条->activeSelf()) {
+        lv = level();
+        for (auto* bar : m经验条->getComponentsInChildren<engine::ui::Image>())
+            if (bar->type == engine::ui::Image::Type::Filled) {
+                if (lv.z > lv.y) bar->setFillAmount((static_cast<float>(growUp) - lv.y) / (lv.z - lv.y));
+                bar->color.a = lv.x / 100.0f + 0.5f;
+            }
+        if (auto* group = m经验条->getComponent<engine::ui::CanvasGroup>(); group && group->alpha < 1)
+            group->alpha = std::min(group->alpha + 0.25f, 1.0f);
+    }
+    计算满星拟态猫();
+}
+
+void Main_Jumao::newLongBig() {
+    if (static_cast<int>(level().x) == 50) return;
+    engine::Node* canvas = findNode(scene(), "Main_t/Main/Canvas");
+    if (!m经验条 && 经验条 && canvas) m经验条 = &scene().instantiate(*经验条, canvas);
+    if (!m经验条) return;
+    if (!m经验条->activeSelf()) {
+        m经验条->setActive(true);
+        engine::Vec3 s = node().localScale();
+        m经验条->setLocalScale({s.x + 0.5f, s.y + 0.5f, 1});
+        if (auto* group = m经验条->getComponent<engine::ui::CanvasGroup>()) group->alpha = 0;
+    }
+    if (canvas && mainCamera)
+        m经验条->setLocalPosition(
+            engine::Vec3(WorldToUGUIPosition(*canvas, *mainCamera, node().worldPosition())));
+}
+
+void Main_Jumao::exitBig() {
+    engine::Node* canvas = findNode(scene(), "Main_t/Main/Canvas");
+    if (!m经验条 && 经验条 && canvas) m经验条 = &scene().instantiate(*经验条, canvas);
+    if (m经验条 && m经验条->activeSelf()) m经验条->setActive(false);
+}
+
+engine::Vec2 Main_Jumao::WorldToUGUIPosition(engine::Node& canvas, engine::Node& camera, engine::Vec3 world) {
+    auto* cam = camera.getComponent<engine::render::Camera>();
+    auto* ui = canvas.getComponent<engine::ui::Canvas>();
+    if (!cam || !ui) return {};
+    engine::Vec2 v = cam->worldToViewport(world);
+    engine::Vec2 size = ui->size();
+    return {v.x * size.x - size.x / 2, v.y * size.y - size.y / 2};
+}
+
+void Main_Jumao::addGrowUpExp(int addNum) {
+    growUp += addNum;
+    detectionExpAlter();
+    setdiPoi();
+    syncBiaoti();
+    syncStoreShow();
+}
+
+void Main_Jumao::detectionExpAlter() {
+    float f = static_cast<float>(拟态);
+    float g = f * 0.4f + static_cast<float>(growUp) / BigNum / (f + 1.0f);
+    node().setLocalScale({OldScale.x * (1 + g), OldScale.y * (1 + g), OldScale.z});
+    if (engine::Node* grass = scene().find("item_caocong"))
+        grass->setLocalScale({g * 0.1f + 0.1f, g * 0.1f + 0.1f, 1});
+    setdiPoi();
+}
+
+void Main_Jumao::setdiPoi() {
+    float w = node().localScale().x;
+    diPoi = (拟态 == 0 ? 0.25f : 拟态 == 1 ? 0.5f : 0.6f) - w * 0.5f;
+    if (auto* layout = node().getComponent<Layout>()) layout->diPoi = diPoi;
+}
+
+void Main_Jumao::关闭橘猫形态1() {
+    for (const char* part : {"bone", "shenti", "biaoqing", "putongzui", "小猫", "daoju"})
+        if (engine::Node* n = node().findChild(part)) n->setActive(false);
+}
+
+void Main_Jumao::检测拟态() {
+    if (static_cast<int>(level().x) == maxLevel) {
+        if (拟态 < 3) {
+            拟态 += 1;
+            growUp = 0;
+            // The new form starts at its own size rather than the last form's full size.
+            detectionExpAlter();
+            syncStoreShow();
+        }
+        save();
+    }
+    if (拟态 < 1 || 拟态 > 3) return;
+    engine::Node* form = node().findChild("形态" + std::to_string(拟态));
+    if (!form || form->activeSelf()) return;
+    关闭橘猫形态1();
+    for (int i = 1; i <= 3; ++i)
+        if (engine::Node* other = node().findChild("形态" + std::to_string(i))) other->setActive(i == 拟态);
+}
+
+void Main_Jumao::ceshiAddFood() {
+    if (MaoMoudleBase* b = bank()) b->addFood(100);
+}
+
+engine::Node* Main_Jumao::橘猫动画器节点() const {
+    static const char* const heads[] = {"形态1/图/头", "形态2/图/头", "形态3/图/橘猫3头"};
+    return 拟态 >= 1 && 拟态 <= 3 ? node().find(heads[拟态 - 1]) : nullptr;
+}
+
+void Main_Jumao::fixedUpdate() {
+    if (!GMmanager || !GMmanager->jsonConfig || !GMmanager->jsonConfig->isInit) return;
+    float now = static_cast<float>(scene().time().time);
+    检测拟态();
+    if (now > pre眨眼) {
+        pre眨眼 = now + scene().random().rangeF(3.0f, 6.0f);
+        if (engine::Node* head = 橘猫动画器节点())
+            if (auto* eyes = head->getComponent<engine::anim::Animator>()) {
+                eyes->setEnabled(true);
+                eyes->playFromStart("橘猫" + std::to_string(拟态) + "眼睛");
+            }
+    }
+    if (now - layoutTimeStart > layoutTime) {
+        layoutTimeStart = now;
+        initLayout();
+    }
+}
+
+void Main_Jumao::lateUpdate() {
+    if (!GMmanager || !GMmanager->jsonConfig || !GMmanager->jsonConfig->isInit) return;
+    if (拟态 == 0) {
+        detectionExpAlter();
+        return;
+    }
+    auto* own = node().getComponent<engine::anim::Animator>();
+    if (own && own->enabled()) {
+        own->setEnabled(false);
+        detectionExpAlter();
+    }
 }
 
 std::vector<MaoXinXi>& Main_Jumao::list(int kind) {

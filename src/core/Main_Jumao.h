@@ -1,5 +1,6 @@
 // The cat-roster controller on the orange cat ("Main_t/Main/jumao"): the roster lists and counts,
-// the resource total and the other values the save record keeps, and the main scene's start-up.
+// buying, merging and re-creating cats, the resource total and the other values the save record
+// keeps, the orange cat's growth and forms, and the main scene's start-up.
 #pragma once
 
 #include "core/RosterRecords.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,9 @@
 namespace tovrel {
 
 class GameMain;
+class MaoMoveBase;
+class MaoMoudleBase;
+class jumaoshiyongBase;
 
 class Main_Jumao : public engine::ComponentOf<Main_Jumao> {
 public:
@@ -61,22 +66,86 @@ public:
     int 每日抽奖第一次 = 1;
     engine::NodeRef 增益窗口;
     float bigbgmtime = 0;
+    engine::CompRef<jumaoshiyongBase> jumaoshiyongs;
     bool movekey = false;
     float preMao = 0;
-    // What the title bar and the prompt window show, kept for the labels and the state dump.
+    // What the title bar, the prompt and reward windows and the tip show, for the labels and the dump.
     std::string 标题文本;
     std::string 提示窗口文本;
     int 提示窗口字号 = 0;
+    std::string 奖励窗口文本;
+    std::string 提示文本;
 
     void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
     void visitRefs(engine::RefVisitor& v) override;
     nlohmann::ordered_json dump() const override;
     void start() override;
+    void fixedUpdate() override;
+    void lateUpdate() override;
 
     void initAndCreateAllMao();
-    void initNewBaimao(int mao);
     void syncBiaoti();
     void syncStoreShow();
+
+    // Store and merges.
+    void addBaimao();
+    void addHeimao() { 合成升级(1); }
+    void addLanmao() { 合成升级(2); }
+    void addHongmao() { 合成升级(3); }
+    int getBaimaoNum() const { return 商店价格(1); }
+    int getHeimaoNum() const { return 商店价格(2); }
+    int getLanmaoNum() const { return 商店价格(3); }
+    int getHongmaoNum() const { return 商店价格(4); }
+    // Chance in 250 of a yellow cat.
+    int getHuangmaoNum(int sizes = 0) const;
+
+    // Cat creation. Template index 0–4 for newMao/initNewMao, kind code 1–5 elsewhere.
+    engine::Node* newMao(int mao, engine::Vec2 pos);
+    void initNewMao(int mao, int style, bool 拟态);
+    void initNewBaimao(int mao);
+    void addHuangmao(engine::Vec2 poi);
+    engine::Node* upstarMao(int mao, engine::Node* m0);
+    engine::Node* 直接new一个猫(int mao, engine::Vec2 poi, bool 拟态);
+
+    // Removal.
+    void 删除猫(std::vector<MaoXinXi>& a, engine::Node* m0);
+    void 放逐猫咪(engine::Node* mao);
+    void 升星几率出现黄猫(engine::Node* obj);
+    std::vector<MaoXinXi>& 获取猫类型list(engine::Node* obj);
+
+    void 增加猫经验(engine::Node* 猫);
+    void 停止增加猫经验(engine::Node*) {}
+
+    void initLayout();
+    void openMaojiao();
+    void addMaojiao(int num);
+
+    // Orange cat.
+    int getJumaoNum() const;
+    void Big();
+    void longBig();
+    void newLongBig();
+    void exitBig();
+    void addGrowUpExp(int addNum);
+    void detectionExpAlter();
+    void setdiPoi();
+    void 检测拟态();
+    void 关闭橘猫形态1();
+    static engine::Vec2 WorldToUGUIPosition(engine::Node& canvas, engine::Node& camera, engine::Vec3 world);
+    void big获取资源() { 播放广告(5); }
+    void ceshiAddGrow() { addGrowUpExp(1); }
+    void ceshiAddFood();
+
+    // Windows and offers.
+    void xieRuTishi(const std::string& text);
+    void 奖励窗口写入(const std::string& str, std::function<void()> ac, int fontsize);
+    int 获得资源数量() const;
+    void 白猫升级看广告() { 播放广告(5); }
+    void 黑猫升级看广告() { 播放广告(5); }
+    void 蓝猫升级看广告() { 播放广告(5); }
+    void 红猫升级看广告() { 播放广告(5); }
+    void clickBeizi();
+    void clickPutong();
     void 显示时限奖励();
     void 计算满星拟态猫();
     // (cats with exactly full stars, catgirls) of one roster list.
@@ -90,10 +159,29 @@ public:
     std::vector<MaoXinXi>& list(int kind);
     const std::vector<MaoXinXi>& list(int kind) const;
     engine::Vec3& counts(int kind);
+    engine::Vec3 counts(int kind) const { return const_cast<Main_Jumao*>(this)->counts(kind); }
     std::vector<MaoExp>& pending(int kind);
+    int 猫总数() const;
 
 private:
     void guarded(const char* step, const std::function<void()>& fn);
+    MaoMoudleBase* bank() const;
+    GameMain& gm() const;
+    void save();
+    void 播放广告(int type);
+    int 商店价格(int kind) const;
+    void 合成升级(int source);
+    // Copies a template into "maoguanli" at pos (z 10) and counts it in; the caller finishes it.
+    std::pair<engine::Node*, MaoMoveBase*> 复制猫(int templateIndex, engine::Vec2 pos);
+    // Takes an item out of its list and the scene: the touch handler's vanish step, then destroy.
+    void 移除(std::vector<MaoXinXi>& a, size_t i);
+    void 计入(engine::Node* cat, MaoMoveBase* move, int kind, int style);
+    int 升级步长() const;
+    engine::Vec3 level() const;
+    engine::Node* 橘猫动画器节点() const;
+    void 打开碰撞(engine::Node* cat);
+    // The orange cat's animator was switched off for a grown form (the body size follows once).
+    bool 动画已关闭_ = false;
 };
 
 } // namespace tovrel

@@ -1,4 +1,4 @@
-// The resource bank as the main controller sees it while loading: its display copy and its door.
+// The resource bank as the economy sees it: its display copy, its two doors and the cat counter.
 // The bank component (field layer) derives from this.
 #pragma once
 
@@ -12,10 +12,16 @@ class MaoMoudleBase : public engine::Component {
 public:
     // The displayed total, kept equal to the roster's saved total.
     int64_t food = 0;
+    int32_t maoNum = 0;
+    // When an arriving item last played its sound.
+    float pre获得音效 = 0;
 
     virtual void initMoudle() = 0;
     virtual void addFood(int64_t num) = 0;
+    virtual void reduceFood(int32_t num) = 0;
     virtual void sysnShow() = 0;
+    virtual void addMaoSize(int num) = 0;
+    virtual void deleteMaoSize(int num) = 0;
 };
 
 } // namespace tovrel

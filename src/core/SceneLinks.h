@@ -12,7 +12,7 @@
 namespace tovrel {
 
 // "Main_t/Main/jumao" from the top of the scene, or below the first active node named like its
-// first part, wherever that sits ("Main_t" lives under "Main Camera").
+// first part, wherever that sits (a copy or a level root need not be at the top).
 engine::Node* findNode(engine::Scene& scene, std::string_view path);
 // False when the target or the operation is missing or the operation failed.
 bool callBound(engine::Scene& scene, engine::Node* target, const std::string& op,

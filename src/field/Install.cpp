@@ -1,7 +1,103 @@
 #include "field/Install.h"
 
-namespace tovrel {
+#include "core/Main_Jumao.h"
+#include "core/SceneLinks.h"
+#include "field/MaoAward.h"
+#include "field/MaoMoudle.h"
+#include "field/MaoMove.h"
+#include "field/RotationSelf.h"
+#include "field/jumaoshiyong.h"
+#include "field/shengjiMove.h"
+#include "field/shiyongxiaoguo.h"
+#include "field/tishishangsheng.h"
 
-void installField(engine::EngineSetup& setup) {}
+namespace tovrel {
+namespace {
+
+template <class T> using Op = std::function<void(T&, const nlohmann::json&)>;
+
+int intArg(const nlohmann::json& a) {
+    return a.is_number_integer() ? a.get<int>() : 0;
+}
+
+void bindCat(engine::Bindings& b) {
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (MaoMove::*)()>>{
+             {"initState", &MaoMove::initState},
+             {"initPoi", &MaoMove::initPoi},
+             {"设置当前点为目的地", &MaoMove::设置当前点为目的地},
+             {"addStar", &MaoMove::addStar},
+             {"刷新星级", &MaoMove::刷新星级},
+             {"检测皇冠", &MaoMove::检测皇冠},
+             {"同步身体大小", &MaoMove::同步身体大小},
+             {"检测拟态", &MaoMove::检测拟态},
+             {"shengjixiaoguo", &MaoMove::shengjixiaoguo},
+             {"checkPrder", &MaoMove::checkPrder},
+         })
+        b.addMethod<MaoMove>(name, fn);
+    b.addMethod<MaoMove>("重置目标", Op<MaoMove>([](MaoMove& m, const nlohmann::json& a) {
+                             m.重置目标(a.is_boolean() && a.get<bool>());
+                         }));
+    b.addMethod<MaoMove>("停止移动", Op<MaoMove>([](MaoMove& m, const nlohmann::json& a) {
+                             m.停止移动(a.is_boolean() && a.get<bool>());
+                         }));
+    b.addMethod<MaoMove>("setStyle",
+                         Op<MaoMove>([](MaoMove& m, const nlohmann::json& a) { m.setStyle(intArg(a)); }));
+    b.addMethod<MaoMove>("setState",
+                         Op<MaoMove>([](MaoMove& m, const nlohmann::json& a) { m.setState(intArg(a)); }));
+    b.addMethod<MaoMove>("changeRunState", Op<MaoMove>([](MaoMove& m, const nlohmann::json& a) {
+                             m.changeRunState(intArg(a));
+                         }));
+    b.addMethod<MaoMove>("增加经验",
+                         Op<MaoMove>([](MaoMove& m, const nlohmann::json& a) { m.增加经验(intArg(a)); }));
+    b.addMethod<RotationSelf>("closeRotation", &RotationSelf::closeRotation);
+    b.addMethod<RotationSelf>("openRotation", &RotationSelf::openRotation);
+}
+
+void bindBank(engine::Bindings& b) {
+    b.addMethod<MaoMoudle>("sysnShow",
+                           Op<MaoMoudle>([](MaoMoudle& m, const nlohmann::json&) { m.sysnShow(); }));
+    b.addMethod<MaoMoudle>("addFood", Op<MaoMoudle>([](MaoMoudle& m, const nlohmann::json& a) {
+                               if (a.is_number_integer()) m.addFood(a.get<int64_t>());
+                           }));
+    b.addMethod<tishishangsheng>("重置", &tishishangsheng::重置);
+}
+
+// "cats": every cat of the roster in list order, for scenario runs and bug reports.
+void dumpCats(engine::Scene& scene, nlohmann::ordered_json& out) {
+    engine::Node* jumao = findNode(scene, "Main_t/Main/jumao");
+    auto* roster = jumao ? jumao->getComponent<Main_Jumao>() : nullptr;
+    nlohmann::ordered_json cats = nlohmann::ordered_json::array();
+    if (roster)
+        for (int k = 1; k <= kKinds; ++k)
+            for (const MaoXinXi& item : roster->list(k)) {
+                auto* m = item.obj ? item.obj->getComponent<MaoMove>() : nullptr;
+                if (!m) continue;
+                engine::Vec3 p = item.obj->localPosition();
+                cats.push_back({{"name", item.obj->name()},
+                                {"kind", k},
+                                {"星级", m->星级},
+                                {"经验", m->经验},
+                                {"拟态", m->拟态},
+                                {"isExe", item.isExe},
+                                {"position", {p.x, p.y}}});
+            }
+    out["cats"] = std::move(cats);
+}
+
+} // namespace
+
+void installField(engine::EngineSetup& setup) {
+    setup.registry.add<MaoMoudle>();
+    setup.registry.add<tishishangsheng>();
+    setup.registry.add<MaoMove>();
+    setup.registry.add<RotationSelf>();
+    setup.registry.add<MaoAward>();
+    setup.registry.add<shiyongxiaoguo>();
+    setup.registry.add<shengjiMove>();
+    setup.registry.add<jumaoshiyong>();
+    bindCat(setup.bindings);
+    bindBank(setup.bindings);
+    setup.dumpHooks.push_back([&scene = setup.scene](nlohmann::ordered_json& out) { dumpCats(scene, out); });
+}
 
 } // namespace tovrel

@@ -172,7 +172,8 @@ TEST_F(Spine, ParcelsPileUpOnePerHalfHourAway) {
 TEST_F(Spine, AMissingTableStopsStartUpAndTouchesNoSave) {
     auto assets = coretest::freshFolder("assets");
     fs::copy(fs::path(TOVREL_ASSET_DIR) / "scenes", assets / "scenes", fs::copy_options::recursive);
-    fs::copy(fs::path(TOVREL_ASSET_DIR) / "Config", assets / "Config", fs::copy_options::recursive);
+    for (const char* folder : {"Config", "prefabs", "anim"})
+        fs::copy(fs::path(TOVREL_ASSET_DIR) / folder, assets / folder, fs::copy_options::recursive);
     fs::remove(assets / "Config" / "jumao.json");
     std::string before = tovrel::SaveFile::encode(engine::json::writeCompact(goingRecord()));
     coretest::spit(dir / "MaoXinxi", before);
@@ -283,8 +284,10 @@ TEST_F(Spine, ClosingAllWindowsClosesOnlyTheOpenOnesInOrder) {
     for (const char* open : {"shezhiback", "增益窗口关闭", "storeBack"})
         canvas->find(open)->setActive(true);
     g.gm().关闭所有窗口();
-    EXPECT_EQ(calls, (std::vector<std::string>{"jumao:Main_Jumao.增益窗口关闭", "shezhi:mUIScript.cloceStore",
-                                               "jumao:Main_Jumao.exitBig", "shezhi:mUIScript.closeShezhi"}));
+    // Letting go of the feed button hides the orange cat's bar by itself, before the closer does.
+    EXPECT_EQ(calls, (std::vector<std::string>{"jumao:Main_Jumao.增益窗口关闭", "jumao:Main_Jumao.exitBig",
+                                               "shezhi:mUIScript.cloceStore", "jumao:Main_Jumao.exitBig",
+                                               "shezhi:mUIScript.closeShezhi"}));
     EXPECT_EQ(probe.exits, 1) << "the feed button is let go";
 }
 
@@ -353,10 +356,17 @@ TEST_F(Spine, CatsPairsAndABigTotalComeBackAfterARestart) {
     }
     Game g(dir, kMay1);
     g.frames(2);
-    EXPECT_EQ(g.roster().mZhi.ziyuan, 5'000'000'000);
-    EXPECT_EQ(g.roster().baimao.x, 1);
-    EXPECT_EQ(g.roster().baimao.y, 3);
-    EXPECT_EQ(g.roster().baimaoexp, (std::vector<tovrel::MaoExp>{{2, 9}, {1, 5}, {0, 7}}));
+    auto& mj = g.roster();
+    EXPECT_EQ(mj.mZhi.ziyuan, 5'000'000'000);
+    EXPECT_EQ(mj.baimao.x, 1);
+    EXPECT_EQ(mj.baimao.y, 3);
+    EXPECT_TRUE(mj.baimaoexp.empty()) << "every pair went to a re-created cat";
+    const std::tuple<int, int, int> want[] = {{2, 9, 1}, {1, 5, 0}, {0, 7, 0}};
+    ASSERT_EQ(mj.baimaoList.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        auto* cat = mj.baimaoList[i].obj->getComponent<tovrel::MaoMoveBase>();
+        EXPECT_EQ(std::make_tuple(cat->星级, cat->经验, cat->拟态), want[i]) << "cat " << i;
+    }
 }
 
 TEST_F(Spine, TaskStatesLoadAndAFileWithoutTaskOneIsRewritten) {

@@ -1,0 +1,26 @@
+// Rocks a walking plain cat from side to side, keeping its upgrade effect upright.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace tovrel {
+
+class RotationSelf : public engine::ComponentOf<RotationSelf> {
+public:
+    static constexpr const char* kTypeName = "RotationSelf";
+
+    // 0 turning counter-clockwise, 1 clockwise.
+    int type = 0;
+    float rotationNum = 2.5f;
+    // Limit on the z part of the rotation quaternion (about 29 degrees).
+    float MaxNum = 0.25f;
+    bool isRun = true;
+
+    // "rotationNum", "MaxNum"
+    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
+    void fixedUpdate() override;
+    void closeRotation();
+    void openRotation() { isRun = true; }
+};
+
+} // namespace tovrel
