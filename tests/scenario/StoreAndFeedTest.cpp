@@ -1,0 +1,152 @@
+// Scripted runs of the real `tovrel` on the shipped scene: the player fills the roster from the
+// store, merges two full-star white cats into a black one and feeds the orange cat to level 1,
+// all by pointer on the store buttons; the dump and the save it leaves must agree.
+#include "core/ConfigTables.h"
+#include "core/SaveFile.h"
+#include "core/SaveRecord.h"
+
+#include "engine/core/Calendar.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kClock = "2026-12-22T12:00:00";
+// Canvas points of the store buttons (screenshot pixels).
+constexpr const char* kWhite = "115 1766";
+constexpr const char* kBlack = "285 1766";
+constexpr const char* kFeed = "965 1766";
+constexpr int64_t kStart = 100000;
+
+nlohmann::json readJson(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto doc = engine::json::parse(ss.str());
+    return doc ? *doc : nlohmann::json();
+}
+
+class Scenario : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("tovrel-scenario-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A game in progress: two white cats at full stars and plenty of resources.
+    void prepareSave() {
+        tovrel::SaveRecord r;
+        auto now = engine::DateTime::parse(kClock);
+        r.isOnePlay = 0;
+        r.ziyuan = kStart;
+        r.gameTime = static_cast<int>(now->wholeDays());
+        r.outline = static_cast<int>(now->wholeMinutes());
+        r.停止移动 = 1;
+        r.counts[0] = {0, 2, 0};
+        r.exp[0] = {{2, 0}, {2, 0}};
+        std::string err;
+        ASSERT_TRUE(tovrel::SaveFile::write(engine::DataFolder(dir / "data"), "MaoXinxi",
+                                            engine::json::writeCompact(r.toJson()), &err))
+            << err;
+    }
+
+    // Runs the game headless on the data folder; the dump is returned.
+    nlohmann::json run(const std::string& script, const std::string& tag) {
+        fs::path s = dir / (tag + ".txt"), dump = dir / (tag + ".json");
+        std::ofstream(s) << script;
+        std::string cmd = std::string(TOVREL_EXE) + " --headless --seed 7 --clock " + kClock +
+                          " --data-dir " + (dir / "data").string() + " --script " + s.string() +
+                          " --dump-state " + dump.string() + " >" + (dir / (tag + ".log")).string() + " 2>&1";
+        int rc = std::system(cmd.c_str());
+        EXPECT_EQ(rc, 0) << cmd;
+        return readJson(dump);
+    }
+
+    static nlohmann::json consume() { return readJson(fs::path(TOVREL_ASSET_DIR) / "Config/consume.json"); }
+    static int price(const char* column, int count) {
+        return *tovrel::ConfigTables::cellInt(consume(), std::max(std::min(count, 30), 1), column);
+    }
+};
+
+int kindCount(const nlohmann::json& dump, int kind) {
+    int n = 0;
+    for (const auto& c : dump["cats"])
+        n += c["kind"] == kind;
+    return n;
+}
+
+TEST_F(Scenario, FillTheRosterMergeIntoABlackCatAndFeedTheOrangeCat) {
+    prepareSave();
+    std::ostringstream script;
+    script << "wait 5\n";
+    // Two taps more than the roster has room for: the last ones meet the full roster.
+    for (int i = 0; i < 30; ++i)
+        script << "tap " << kWhite << "\nwait 1\n";
+    script << "dump " << (dir / "full.json").string() << "\n";
+    script << "tap " << kBlack << "\nwait 2\n";
+    script << "hold " << kFeed << " 5\nwait 3\n";
+    nlohmann::json end = run(script.str(), "play");
+    nlohmann::json full = readJson(dir / "full.json");
+
+    // Full roster: 30 cats, whites and any yellow cats the store's chance gave instead.
+    ASSERT_TRUE(full.contains("Main_Jumao"));
+    EXPECT_EQ(full["Main_Jumao"]["maoSize"], 30);
+    EXPECT_EQ(full["Main_Jumao"]["提示文本"], "已达到最大上限, 请选择升级猫咪！");
+    int whites = kindCount(full, 1), yellows = kindCount(full, 5);
+    EXPECT_EQ(whites + yellows, 30);
+    EXPECT_GT(whites, 20);
+    int64_t paid = 0;
+    for (int n = 2; n < whites; ++n)
+        paid += price("baimao", n);
+    EXPECT_EQ(full["Main_Jumao"]["mZhi"]["ziyuan"], kStart - paid);
+    EXPECT_EQ(full["MaoMoudle"]["food"], kStart - paid);
+    EXPECT_EQ(full["MaoMoudle"]["maoNum"], 30);
+    EXPECT_EQ(full["Main_Jumao"]["prices"]["baimao"], price("baimao", whites));
+    EXPECT_GT(price("baimao", whites), price("baimao", 2)) << "the price rose with the roster";
+
+    // The merge: the two saved full-star whites become one black cat, paid at the black row 1 price.
+    const auto& mj = end["Main_Jumao"];
+    EXPECT_EQ(kindCount(end, 1), whites - 2);
+    EXPECT_EQ(kindCount(end, 2), 1);
+    EXPECT_EQ(mj["maoSize"], 29);
+    EXPECT_EQ(mj["heimao"][1], 1.0);
+    EXPECT_EQ(mj["baimao"][1], static_cast<double>(whites - 2));
+    for (const auto& c : end["cats"]) {
+        if (c["kind"] == 1) {
+            EXPECT_EQ(c["星级"], 0) << "only the new whites are left";
+        }
+    }
+
+    // Five feeding repeats at one resource a point reach level 1.
+    EXPECT_EQ(mj["growUp"], 5);
+    EXPECT_EQ(mj["level"], 1.0);
+    int64_t total = kStart - paid - price("heimao", 0) - 5;
+    EXPECT_EQ(mj["mZhi"]["ziyuan"], total);
+    EXPECT_EQ(end["MaoMoudle"]["显示"], std::to_string(total / 10000) + "万");
+
+    // What was written loads back the same.
+    nlohmann::json again = run("wait 2\n", "reload");
+    for (const char* key :
+         {"mZhi", "growUp", "拟态", "baimao", "heimao", "huangmao", "maoSize", "prices", "level"})
+        EXPECT_EQ(again["Main_Jumao"][key], mj[key]) << key;
+    ASSERT_EQ(again["cats"].size(), end["cats"].size());
+    for (size_t i = 0; i < end["cats"].size(); ++i)
+        for (const char* key : {"kind", "星级", "经验", "拟态"})
+            EXPECT_EQ(again["cats"][i][key], end["cats"][i][key]) << "cat " << i << " " << key;
+}
+
+} // namespace
