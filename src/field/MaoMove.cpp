@@ -140,9 +140,15 @@ void MaoMove::onDestinationReached(engine::nav::NavAgent&) {
     }
 }
 
+RotationSelf* MaoMove::sway() const {
+    if (auto* own = node().getComponent<RotationSelf>()) return own;
+    engine::Node* plain = node().findChild(获取普通类型名字());
+    return plain ? plain->getComponent<RotationSelf>() : nullptr;
+}
+
 void MaoMove::animeChange() {
     检测拟态();
-    auto* sway = node().getComponent<RotationSelf>();
+    RotationSelf* sway = this->sway();
     int k = 猫类型();
     bool girl = 拟态 != 0 && k >= 1 && k <= 5;
     if (isRun == 0 && curClipName != "putong") {

@@ -13,6 +13,8 @@
 
 namespace tovrel {
 
+class RotationSelf;
+
 class MaoMove : public engine::ComponentOf<MaoMove, MaoMoveBase>, public engine::nav::ArrivalListener {
 public:
     static constexpr const char* kTypeName = "MaoMove";
@@ -76,6 +78,9 @@ public:
     void checkPrder();
 
 private:
+    // On the cat's node, or on its plain body (turning the node itself would keep restarting its
+    // nav agent, which takes any change of its node's transform for a move by hand).
+    RotationSelf* sway() const;
     engine::nav::NavAgent* agent() const { return node().getComponent<engine::nav::NavAgent>(); }
     engine::Vec3 wanderPoint();
     void 眨眼();

@@ -1,4 +1,4 @@
-// Rocks a walking plain cat from side to side, keeping its upgrade effect upright.
+// Rocks a walking plain cat (or its body) from side to side, keeping an upgrade effect below it upright.
 #pragma once
 
 #include "engine/core/Component.h"

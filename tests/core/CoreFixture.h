@@ -72,11 +72,14 @@ inline void installGame(engine::EngineSetup& s) {
 
 class Game {
 public:
-    // clock: "YYYY-MM-DDTHH:MM:SS"; resources: the asset folders to use instead of the shipped ones.
-    Game(const fs::path& data, const std::string& clock, std::vector<fs::path> resources = {}) {
+    // clock: "YYYY-MM-DDTHH:MM:SS"; resources: the asset folders to use instead of the shipped ones;
+    // script: input played frame by frame as the player's (docs/script.md).
+    Game(const fs::path& data, const std::string& clock, std::vector<fs::path> resources = {},
+         std::optional<fs::path> script = {}) {
         engine::AppOptions o;
         o.headless = true;
         o.dataDir = data;
+        o.script = script;
         o.clock = engine::DateTime::parse(clock);
         o.seed = 1;
         app = std::make_unique<engine::Application>(o);
