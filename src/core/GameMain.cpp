@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "platform/vidoeScenes.h"
 
 #include <algorithm>
 #include <climits>
@@ -530,6 +531,46 @@ bool& GameMain::自动标志(int kind) {
     default:
         throw std::out_of_range("no cat kind " + std::to_string(kind));
     }
+}
+
+} // namespace tovrel
+
+namespace tovrel {
+
+void GameMain::播放广告(int 类型) {
+    if (auto* video = vidoeScenes::of(scene())) video->showVideo(类型);
+}
+
+void GameMain::广告处理(int 类型) {
+    engine::Node* ui = UI ? UI.get() : findNode(scene(), "Main_t/Main/Canvas/shezhi");
+    switch (类型) {
+    case 1:
+        callBound(scene(), ui, "mUIScript.抽奖直接进行");
+        break;
+    case 2:
+        callBound(scene(), findNode(scene(), "关卡"), "LevelManager.三倍奖励发放");
+        break;
+    case 3:
+        callBound(scene(), findNode(scene(), "关卡"), "LevelManager.确认复活并3倍");
+        break;
+    case 4:
+        callBound(scene(), findNode(scene(), "关卡"), "LevelManager.确认跳关");
+        break;
+    case 5:
+        if (JumaoScript && JumaoObj)
+            if (auto* bank = JumaoObj->getComponent<MaoMoudleBase>()) {
+                bank->addFood(JumaoScript->获得资源数量());
+                callBound(scene(), ui, "mUIScript.刷新界面");
+            }
+        break;
+    default:
+        break;
+    }
+    加载广告();
+}
+
+void GameMain::加载广告() {
+    if (auto* video = vidoeScenes::of(scene())) video->loadVideo();
 }
 
 } // namespace tovrel

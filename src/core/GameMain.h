@@ -115,6 +115,10 @@ public:
     探索点 获取探索信息() const;
     int 获取关卡(int 类型) const;
     void 判断是否插屏() {}
+    // Rewarded videos: ask for one of a type; the adapter reports back and 广告处理 pays it.
+    void 播放广告(int 类型);
+    void 广告处理(int 类型);
+    void 加载广告();
     void 看插屏广告() {}
     void 看插屏广告1() {}
 

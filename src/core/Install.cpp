@@ -22,6 +22,7 @@ void bindGameMain(engine::Bindings& b) {
              {"cloceMaojiao", &GameMain::cloceMaojiao},
              {"关闭所有窗口", &GameMain::关闭所有窗口},
              {"jianshaoCZsize", &GameMain::jianshaoCZsize},
+             {"加载广告", &GameMain::加载广告},
          })
         b.addMethod<GameMain>(name, fn);
     b.addMethod<GameMain>("setBiSaiInfo", Op<GameMain>([](GameMain& g, const nlohmann::json& a) {
@@ -37,6 +38,14 @@ void bindGameMain(engine::Bindings& b) {
     b.addMethod<GameMain>("systemHint", Op<GameMain>([](GameMain& g, const nlohmann::json& a) {
                               g.systemHint(a.is_string() ? a.get<std::string>() : std::string());
                           }));
+    // The rewarded-video type travels as the argument, a whole number.
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (GameMain::*)(int)>>{
+             {"播放广告", &GameMain::播放广告},
+             {"广告处理", &GameMain::广告处理},
+         })
+        b.addMethod<GameMain>(name, Op<GameMain>([fn](GameMain& g, const nlohmann::json& a) {
+                                  (g.*fn)(engine::json::asInt(a).value_or(0));
+                              }));
     b.addMethod<GameMain>("setMusicValue", Op<GameMain>([](GameMain& g, const nlohmann::json& a) {
                               g.setMusicValue(a.is_number() ? a.get<float>() : 0.0f);
                           }));
