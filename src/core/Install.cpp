@@ -76,6 +76,8 @@ void bindRoster(engine::Bindings& b) {
              {"红猫升级看广告", &Main_Jumao::红猫升级看广告},
              {"clickBeizi", &Main_Jumao::clickBeizi},
              {"clickPutong", &Main_Jumao::clickPutong},
+             {"奖励窗口点击", &Main_Jumao::奖励窗口点击},
+             {"奖励窗口关闭", &Main_Jumao::奖励窗口关闭},
          })
         b.addMethod<Main_Jumao>(name, fn);
     b.addMethod<Main_Jumao>("xieRuTishi", Op<Main_Jumao>([](Main_Jumao& m, const nlohmann::json& a) {

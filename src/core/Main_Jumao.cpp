@@ -84,6 +84,8 @@ void Main_Jumao::visitRefs(engine::RefVisitor& v) {
     v.visit(食用效果);
     v.visit(tishixinxi);
     v.visit(增益窗口);
+    v.visit(jumaoshiyongs);
+    v.visit(草丛_);
 }
 
 nlohmann::ordered_json Main_Jumao::dump() const {
@@ -734,6 +736,25 @@ void Main_Jumao::奖励窗口写入(const std::string& str, std::function<void()
     playEffect(scene(), "zhanting");
 }
 
+void Main_Jumao::奖励窗口点击() {
+    playWindowClip(findNode(scene(), "Main_t/Main/Canvas/奖励窗口"), "guanyuwomen1");
+    if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/奖励窗口关闭")) closer->setActive(false);
+    auto action = std::move(tishihuidiao);
+    tishihuidiao = nullptr;
+    try {
+        if (action) action();
+    } catch (const std::exception& e) {
+        spdlog::error("the reward window's action failed: {}", e.what());
+    }
+    playEffect(scene(), "zhanting");
+}
+
+void Main_Jumao::奖励窗口关闭() {
+    if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/奖励窗口关闭")) closer->setActive(false);
+    playWindowClip(findNode(scene(), "Main_t/Main/Canvas/奖励窗口"), "guanyuwomen1");
+    playEffect(scene(), "zhanting");
+}
+
 int Main_Jumao::获得资源数量() const {
     float l = GMmanager ? GMmanager->getCurLevel().x : 0.0f;
     float m = 拟态 > 0 ? static_cast<float>(拟态) : 1.0f;
@@ -890,8 +911,8 @@ void Main_Jumao::detectionExpAlter() {
     float f = static_cast<float>(拟态);
     float g = f * 0.4f + static_cast<float>(growUp) / BigNum / (f + 1.0f);
     node().setLocalScale({OldScale.x * (1 + g), OldScale.y * (1 + g), OldScale.z});
-    if (engine::Node* grass = scene().find("item_caocong"))
-        grass->setLocalScale({g * 0.1f + 0.1f, g * 0.1f + 0.1f, 1});
+    if (!草丛_) 草丛_ = scene().find("item_caocong");
+    if (草丛_) 草丛_->setLocalScale({g * 0.1f + 0.1f, g * 0.1f + 0.1f, 1});
     setdiPoi();
 }
 

@@ -139,6 +139,8 @@ public:
     // Windows and offers.
     void xieRuTishi(const std::string& text);
     void 奖励窗口写入(const std::string& str, std::function<void()> ac, int fontsize);
+    void 奖励窗口点击();
+    void 奖励窗口关闭();
     int 获得资源数量() const;
     void 白猫升级看广告() { 播放广告(5); }
     void 黑猫升级看广告() { 播放广告(5); }
@@ -180,8 +182,8 @@ private:
     engine::Vec3 level() const;
     engine::Node* 橘猫动画器节点() const;
     void 打开碰撞(engine::Node* cat);
-    // The orange cat's animator was switched off for a grown form (the body size follows once).
-    bool 动画已关闭_ = false;
+    // The grass at the orange cat's feet, found once.
+    engine::NodeRef 草丛_;
 };
 
 } // namespace tovrel

@@ -76,6 +76,26 @@ TEST_F(Roster, RefusalsForAFullRosterAndForTooFewResources) {
     EXPECT_EQ(mj().baimao.y, 0);
 }
 
+TEST_F(Roster, OneOfferAtATimeAndOnlyItsConfirmRunsItsAction) {
+    start(record(5));
+    int asked = 0;
+    game->app->bindings().add("GameMain.播放广告", [&](engine::Node&, const nlohmann::json& a) {
+        EXPECT_EQ(a, 5);
+        ++asked;
+    });
+    mj().addBaimao();
+    std::string first = mj().奖励窗口文本;
+    setTotal(0);
+    mj().Big();
+    EXPECT_EQ(mj().奖励窗口文本, first) << "the second offer is dropped while the first is open";
+    mj().奖励窗口关闭();
+    EXPECT_EQ(asked, 0) << "closing does not watch the video";
+    mj().Big();
+    EXPECT_EQ(mj().奖励窗口文本, "资源不足了喵~, 是否观看广告以获得 200 资源？ ");
+    mj().奖励窗口点击();
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(Roster, ABlackMergeTakesOnlyFreePlainFullStarWhites) {
     start(record(1000, {{1, {{2, 0, false}, {2, 0, false}, {2, 0, true}}}}));
     ASSERT_EQ(cat(1, 0).拟态, 1) << "catgirls come first";
