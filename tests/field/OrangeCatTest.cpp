@@ -5,6 +5,7 @@
 #include "core/GameMain.h"
 #include "services/Layout.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -78,6 +79,12 @@ TEST_F(OrangeCat, TheTopLevelTurnsIntoTheNextForm) {
     for (const char* hidden : {"形态1", "形态3", "shenti", "bone", "小猫"})
         EXPECT_FALSE(cat.findChild(hidden)->activeSelf()) << hidden;
     EXPECT_NEAR(cat.localScale().x, mj().OldScale.x * 1.8f, 1e-4) << "the new form at its own size";
+    mj().pre眨眼 = 0;
+    game->frames(1);
+    auto* eyes = cat.find("形态2/图/头")->getComponent<engine::anim::Animator>();
+    EXPECT_TRUE(eyes->enabled());
+    EXPECT_EQ(eyes->currentStateName(), "橘猫2眼睛");
+    EXPECT_GE(mj().pre眨眼, game->scene().time().time + 2.9) << "the next blink in 3 to 6 seconds";
 }
 
 TEST_F(OrangeCat, TheLastFormAtTheTopIsFinal) {
