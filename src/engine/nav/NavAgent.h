@@ -76,7 +76,8 @@ private:
         NavWorld* world = nullptr;
         int index = -1;             // in the crowd
         std::optional<Vec2> target; // the destination moved onto the mesh
-        uint64_t writtenVersion = 0;
+        Vec2 writtenPos;            // where the crowd last put the node
+        bool written = false;
         bool requestPending = false;
         bool paramsDirty = false;
         bool arrived = false;

@@ -153,9 +153,10 @@ void NavWorld::syncAgent(NavAgent& a) {
         removeFromCrowd(a);
         return;
     }
-    if (L.index >= 0 && a.node().transformVersion() != L.writtenVersion) {
-        // Moved by code (a finger drag, a warp): the agent goes where the node is.
-        Vec2 at = a.node().worldPosition().xy();
+    // Only a change of place counts as a move by code (a finger drag, a warp): turning or
+    // scaling the node, as a sway or a growth does, leaves the agent walking.
+    Vec2 at = a.node().worldPosition().xy();
+    if (L.index >= 0 && L.written && (at - L.writtenPos).length() > 1e-4f) {
         bool stillThere = L.target && (*L.target - at).length() <= a.stoppingDistance_ + kArriveTolerance;
         removeFromCrowd(a);
         if (!stillThere) L.arrived = false;
@@ -184,7 +185,8 @@ void NavWorld::placeAgent(NavAgent& a) {
         spdlog::warn("nav agent on \"{}\": the crowd is full ({} agents)", a.node().name(), kMaxAgents);
         return;
     }
-    L.writtenVersion = a.node().transformVersion();
+    L.writtenPos = a.node().worldPosition().xy();
+    L.written = true;
     L.paramsDirty = false;
     L.requestPending = true;
 }
@@ -230,7 +232,8 @@ void NavWorld::writeBack(NavAgent& a, float dt) {
         float most = std::max(0.0f, a.angularSpeed_) * dt;
         n.setWorldRotationDeg(now + std::clamp(turn, -most, most));
     }
-    a.live_.writtenVersion = n.transformVersion();
+    a.live_.writtenPos = n.worldPosition().xy();
+    a.live_.written = true;
 }
 
 // The crowd only slows within two radii of the goal, far too late for its acceleration: cap
