@@ -1,12 +1,7 @@
 // The `tovrel` executable: parses the command line, builds the engine and the game, runs the loop.
 #include "core/Install.h"
 #include "engine/app/Application.h"
-#include "explore/Install.h"
-#include "field/Install.h"
-#include "platform/Install.h"
-#include "screens/Install.h"
-#include "services/Install.h"
-#include "yarnball/Install.h"
+#include "game/Install.h"
 
 #include <iostream>
 #include <spdlog/spdlog.h>
@@ -18,17 +13,7 @@ int main(int argc, char** argv) {
 
     engine::Application app(*parsed.options);
     std::string error;
-    bool ok = app.init(
-        [](engine::EngineSetup& setup) {
-            tovrel::installPlatform(setup);
-            tovrel::installServices(setup);
-            tovrel::installCore(setup);
-            tovrel::installField(setup);
-            tovrel::installScreens(setup);
-            tovrel::installYarnball(setup);
-            tovrel::installExplore(setup);
-        },
-        &error);
+    bool ok = app.init(tovrel::installGame, &error);
     if (!ok) {
         std::cerr << "tovrel: " << error << "\n";
         return 1;

@@ -8,12 +8,7 @@
 #include "core/Install.h"
 #include "core/SaveFile.h"
 #include "core/SaveRecord.h"
-#include "explore/Install.h"
-#include "field/Install.h"
-#include "platform/Install.h"
-#include "screens/Install.h"
-#include "services/Install.h"
-#include "yarnball/Install.h"
+#include "game/Install.h"
 
 #include "engine/anim/Module.h"
 #include "engine/audio/Module.h"
@@ -55,16 +50,6 @@ void installEngine(EngineSetup& s) {
     physics::install(s);
     nav::install(s);
     audio::install(s);
-}
-
-void installGame(EngineSetup& s) {
-    tovrel::installPlatform(s);
-    tovrel::installServices(s);
-    tovrel::installCore(s);
-    tovrel::installField(s);
-    tovrel::installScreens(s);
-    tovrel::installYarnball(s);
-    tovrel::installExplore(s);
 }
 
 // A saved game with 33 cats of every kind, catgirls and stars among them.
@@ -120,7 +105,7 @@ struct Stage {
         scene->setService<render::Renderer>(renderer.get());
         EngineSetup setup{*scene, registry, bindings, systems, hooks, true};
         installEngine(setup);
-        installGame(setup);
+        tovrel::installGame(setup);
         std::string err;
         if (!SceneLoader(*scene, registry, resources).loadScene("scenes/main", &err))
             throw std::runtime_error(err);

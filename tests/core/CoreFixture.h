@@ -8,12 +8,7 @@
 #include "core/Main_Jumao.h"
 #include "core/SaveFile.h"
 #include "core/SceneLinks.h"
-#include "explore/Install.h"
-#include "field/Install.h"
-#include "platform/Install.h"
-#include "screens/Install.h"
-#include "services/Install.h"
-#include "yarnball/Install.h"
+#include "game/Install.h"
 
 #include "engine/app/Application.h"
 #include "engine/io/Json.h"
@@ -59,17 +54,6 @@ inline nlohmann::json saved(const fs::path& folder, const std::string& name) {
     return r.state == tovrel::SaveFile::State::Fine ? r.doc : nlohmann::json();
 }
 
-// Every layer the shipped scene's components come from, in the order the game installs them.
-inline void installGame(engine::EngineSetup& s) {
-    tovrel::installPlatform(s);
-    tovrel::installServices(s);
-    tovrel::installCore(s);
-    tovrel::installField(s);
-    tovrel::installScreens(s);
-    tovrel::installYarnball(s);
-    tovrel::installExplore(s);
-}
-
 class Game {
 public:
     // clock: "YYYY-MM-DDTHH:MM:SS"; resources: the asset folders to use instead of the shipped ones;
@@ -85,7 +69,7 @@ public:
         app = std::make_unique<engine::Application>(o);
         if (!resources.empty()) app->resources() = engine::Resources(std::move(resources));
         std::string err;
-        ok = app->init(installGame, &err);
+        ok = app->init(tovrel::installGame, &err);
         EXPECT_TRUE(ok) << err;
     }
     void frames(uint64_t n) { app->runFrames(n); }
