@@ -563,6 +563,30 @@ void GameMain::广告处理(int 类型) {
                 callBound(scene(), ui, "mUIScript.刷新界面");
             }
         break;
+    case Main_Jumao::kAdMultiplier:
+        if (JumaoScript) {
+            JumaoScript->倍数 += 10;
+            倍数天数 = 3;
+            saveData();
+            JumaoScript->增益窗口打开();
+        }
+        break;
+    case Main_Jumao::kAdBell:
+        if (JumaoScript) {
+            JumaoScript->确认停止移动();
+            saveData();
+            JumaoScript->xieRuTishi("铃铛已开启, 点击铃铛让猫咪们停下来喵~");
+        }
+        break;
+    case Main_Jumao::kAdEntries:
+        curCZsize -= 10;
+        saveData();
+        if (JumaoScript) JumaoScript->syncStoreShow();
+        break;
+    case Main_Jumao::kAdPkEntries:
+        pkSize += 3;
+        saveData();
+        break;
     default:
         break;
     }

@@ -44,6 +44,16 @@ MaoMoveBase* moveOf(const MaoXinXi& item) {
     return item.obj ? item.obj->getComponent<MaoMoveBase>() : nullptr;
 }
 
+void setColliders(engine::Node& cat, bool on) {
+    for (auto* c : cat.getComponents<engine::physics::BoxCollider2D>())
+        c->setEnabled(on);
+}
+
+// The default decimal text of a float: 0.1 → "0.1", 6 → "6".
+std::string floatText(float v) {
+    return fmt::format("{:.7g}", v);
+}
+
 constexpr const char* kFull = "已达到最大上限, 请选择升级猫咪！";
 
 std::string shortOfText(int n, bool trailingSpace) {
@@ -282,7 +292,7 @@ void Main_Jumao::计算满星拟态猫() {
                           static_cast<float>(倍数),
                       66.0f);
     if (engine::Node* counter = scene().find("ziyuanshuliang"))
-        setLabel(counter->findChild("增益"), fmt::format("*{:.7g}", 总收益));
+        setLabel(counter->findChild("增益"), "*" + floatText(总收益));
     if (engine::Node* title = scene().find("biaoti"))
         setLabel(title->findChild("Text"), std::to_string(GMmanager->分数时间));
 }
@@ -309,6 +319,17 @@ void Main_Jumao::tishichuangkouxieru(const std::string& str, std::function<void(
         }
     playWindowClip(tishichuangkou.get(), "guanyuwomen");
     playEffect(scene(), "zhanting");
+    取消所有猫碰撞();
+}
+
+void Main_Jumao::tishichuangkoudianji() {
+    playWindowClip(tishichuangkou.get(), "guanyuwomen1");
+    if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/tishichuangkouguanbi"))
+        closer->setActive(false);
+    runAction("prompt window");
+    打开所有猫碰撞();
+    playEffect(scene(), "zhanting");
+    if (GMmanager) GMmanager->提示锁 = false;
 }
 
 void Main_Jumao::tishichuangkouguanbi() {
@@ -316,7 +337,18 @@ void Main_Jumao::tishichuangkouguanbi() {
         closer->setActive(false);
     playWindowClip(tishichuangkou.get(), "guanyuwomen1");
     playEffect(scene(), "zhanting");
+    打开所有猫碰撞();
     if (GMmanager) GMmanager->提示锁 = false;
+}
+
+void Main_Jumao::runAction(const char* window) {
+    auto action = std::move(tishihuidiao);
+    tishihuidiao = nullptr;
+    try {
+        if (action) action();
+    } catch (const std::exception& e) {
+        spdlog::error("the {}'s action failed: {}", window, e.what());
+    }
 }
 
 MaoMoudleBase* Main_Jumao::bank() const {
@@ -564,8 +596,7 @@ std::vector<MaoXinXi>& Main_Jumao::获取猫类型list(engine::Node* obj) {
 
 void Main_Jumao::打开碰撞(engine::Node* cat) {
     if (!scene().find("storeBack")) return;
-    for (auto* c : cat->getComponents<engine::physics::BoxCollider2D>())
-        c->setEnabled(true);
+    setColliders(*cat, true);
 }
 
 void Main_Jumao::addBaimao() {
@@ -734,18 +765,14 @@ void Main_Jumao::奖励窗口写入(const std::string& str, std::function<void()
         }
     playWindowClip(window, "guanyuwomen");
     playEffect(scene(), "zhanting");
+    取消所有猫碰撞();
 }
 
 void Main_Jumao::奖励窗口点击() {
     playWindowClip(findNode(scene(), "Main_t/Main/Canvas/奖励窗口"), "guanyuwomen1");
     if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/奖励窗口关闭")) closer->setActive(false);
-    auto action = std::move(tishihuidiao);
-    tishihuidiao = nullptr;
-    try {
-        if (action) action();
-    } catch (const std::exception& e) {
-        spdlog::error("the reward window's action failed: {}", e.what());
-    }
+    runAction("reward window");
+    打开所有猫碰撞();
     playEffect(scene(), "zhanting");
 }
 
@@ -753,6 +780,194 @@ void Main_Jumao::奖励窗口关闭() {
     if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/奖励窗口关闭")) closer->setActive(false);
     playWindowClip(findNode(scene(), "Main_t/Main/Canvas/奖励窗口"), "guanyuwomen1");
     playEffect(scene(), "zhanting");
+    打开所有猫碰撞();
+}
+
+void Main_Jumao::closeJiangli() {
+    engine::Node* window = findNode(scene(), "Main_t/Main/Canvas/jiangli");
+    if (engine::Node* button = findNode(scene(), "Main_t/Main/Canvas/jangliguangbi"))
+        button->setActive(false);
+    playWindowClip(window, "guanyuwomen1");
+}
+
+void Main_Jumao::增益窗口打开() {
+    engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/增益窗口关闭");
+    if (closer && closer->activeInHierarchy()) return;
+    if (closer) closer->setActive(true);
+    if (!增益窗口) return;
+    增益窗口->setActive(true);
+    auto write = [&](const char* label, const std::string& text) {
+        if (engine::Node* n = 增益窗口->find(label)) setLabel(n, text);
+    };
+    write("满星猫咪", floatText(满星猫增益));
+    write("娘化猫咪", floatText(拟态猫增益));
+    write("橘猫等级", floatText(等级增益));
+    write("橘猫娘化", floatText(拟态收益));
+    write("游戏时间", floatText(时间增益));
+    write("系统补偿", floatText(系统增益));
+    write("总倍数", floatText(总收益));
+    write("额外倍数", std::to_string(倍数));
+    playWindowClip(增益窗口.get(), "guanyuwomen");
+    playEffect(scene(), "zhanting");
+    取消所有猫碰撞();
+}
+
+void Main_Jumao::增益窗口关闭() {
+    if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/增益窗口关闭")) closer->setActive(false);
+    playWindowClip(增益窗口.get(), "guanyuwomen1");
+    playEffect(scene(), "zhanting");
+    打开所有猫碰撞();
+}
+
+void Main_Jumao::kanGuanggao() {
+    奖励窗口写入(
+        "是否观看广告以获得 " + std::to_string(获得资源数量()) + " 奖励喵？~ ", [this] { kanguanggao2(); },
+        60);
+}
+
+void Main_Jumao::看广告增加倍数() {
+    if (系统增益 + 55 > 1) {
+        奖励窗口写入(
+            "喵喵提示: 是否需要看广告增加 10 倍数呢？每天削减30%, 可以叠加哦~, 叠加会重新计算削减的哟~",
+            [this] { 确定增加倍数(); }, 42);
+        return;
+    }
+    tishichuangkouxieru("倍数最高66倍哦, 再加就溢出了喵~, 其中系统增益是额外的", nullptr, 48);
+}
+
+void Main_Jumao::确定增加倍数() {
+    播放广告(kAdMultiplier);
+}
+
+void Main_Jumao::确定停止移动() {
+    播放广告(kAdBell);
+}
+
+void Main_Jumao::赠送奖励() {
+    static const double kDivisor[] = {20, 30, 40, 50};
+    double g = GMmanager ? static_cast<double>(GMmanager->gameSize) : 0.0;
+    double m = 拟态 > 0 ? static_cast<double>(拟态) : 1.0;
+    int64_t amount = 0;
+    if (每日赠送 >= 1 && 每日赠送 <= 4)
+        amount = static_cast<int64_t>(std::trunc(g / kDivisor[每日赠送 - 1] * 1000.0 * m + 100.0));
+    每日赠送 -= 1;
+    engine::Node* window = findNode(scene(), "Main_t/Main/Canvas/jiangli");
+    if (window) {
+        window->setActive(true);
+        playWindowClip(window, "guanyuwomen");
+    }
+    if (engine::Node* button = findNode(scene(), "Main_t/Main/Canvas/jangliguangbi")) button->setActive(true);
+    if (engine::Node* label = window ? window->findChild("Text") : nullptr)
+        if (auto* text = label->getComponent<engine::ui::Text>()) {
+            if (!奖励字号_) 奖励字号_ = text->fontSize;
+            text->setText(std::to_string(amount));
+            text->fontSize = amount > 10000000 ? 48.0f : *奖励字号_;
+        }
+    if (amount > 0)
+        if (MaoMoudleBase* b = bank()) b->addFood(amount);
+}
+
+// ---- freezing and releasing all cats ----
+
+void Main_Jumao::forEachCat(const std::function<void(engine::Node&, MaoMoveBase&)>& fn) {
+    for (int k = 1; k <= kKinds; ++k)
+        for (const MaoXinXi& item : list(k))
+            if (MaoMoveBase* move = moveOf(item)) fn(*item.obj, *move);
+}
+
+void Main_Jumao::取消所有猫碰撞() {
+    停止猫咪移动 = true;
+    forEachCat([](engine::Node& cat, MaoMoveBase&) { setColliders(cat, false); });
+}
+
+void Main_Jumao::打开所有猫碰撞() {
+    停止猫咪移动 = false;
+    forEachCat([](engine::Node& cat, MaoMoveBase&) { setColliders(cat, true); });
+}
+
+void Main_Jumao::停止所有猫移动(engine::Node* mao, bool 是否关闭主角, bool 指定位置) {
+    停止猫咪移动 = true;
+    forEachCat([&](engine::Node& cat, MaoMoveBase& move) {
+        if (move.isExe == 1) return;
+        move.停止移动(指定位置);
+        setColliders(cat, false);
+    });
+    if (mao && !是否关闭主角) setColliders(*mao, true);
+}
+
+void Main_Jumao::开始所有猫移动(bool 取消指定, bool 是否猫button) {
+    if (是否猫button) {
+        float now = static_cast<float>(scene().time().time);
+        if (now - preMao <= 0.5f) return;
+        preMao = now;
+    }
+    停止猫咪移动 = false;
+    if (停止移动 == 0) return;
+    // Gone items are skipped, so no cat after one is left halted with its touch area off.
+    forEachCat([&](engine::Node& cat, MaoMoveBase& move) {
+        if (move.isExe == 1) return;
+        move.重置目标(取消指定);
+        setColliders(cat, true);
+    });
+}
+
+void Main_Jumao::停止所有猫行动() {
+    if (停止移动 == 0) return;
+    forEachCat([](engine::Node&, MaoMoveBase& move) {
+        if (move.isExe != 1) move.最高级别控制 = true;
+    });
+}
+
+void Main_Jumao::开始所有猫行动() {
+    forEachCat([](engine::Node&, MaoMoveBase& move) {
+        if (move.isExe != 1) move.最高级别控制 = false;
+    });
+}
+
+void Main_Jumao::遣散所有猫(engine::Node* mao) {
+    int points = std::min(限制数量, static_cast<int>(遣散点.size()));
+    if (遣散点[0].y < 0.1f && points > 0)
+        for (int i = 0; i < points; ++i)
+            遣散点[static_cast<size_t>(i)].y = scene().random().rangeF(0.12f, 2.4f);
+    size_t a = 0;
+    forEachCat([&](engine::Node& cat, MaoMoveBase& move) {
+        if (&cat == mao || move.isExe == 1 || move.指定位置.x >= 0) return;
+        // More cats than points share the points in turn.
+        float y = 遣散点[a % 遣散点.size()].y;
+        move.指定位置 = {cat.localPosition().x, y};
+        move.指定位置暂停 = true;
+        ++a;
+    });
+    停止所有猫移动(nullptr, true, true);
+}
+
+void Main_Jumao::停止猫移动功能() {
+    if (停止移动 == 0) {
+        奖励窗口写入(
+            "观看广告开启停止猫咪们移动的功能。\n升级操作时, 所有猫咪停止移动。\n点击铃铛后, "
+            "所有猫咪不再移动, 再次点击关闭。\n",
+            [this] { 确定停止移动(); }, 42);
+        return;
+    }
+    movekey = !movekey;
+    if (movekey)
+        停止所有猫行动();
+    else
+        开始所有猫行动();
+    if (engine::Node* mark = findNode(scene(), "Main_t/Main/Canvas/lingdang/停")) mark->setActive(movekey);
+    playEffect(scene(), "lingdang");
+}
+
+void Main_Jumao::关闭所有猫的动画() {
+    forEachCat([](engine::Node& cat, MaoMoveBase&) {
+        if (auto* a = cat.getComponent<engine::anim::Animator>()) a->setEnabled(false);
+    });
+}
+
+void Main_Jumao::打开所有猫的动画() {
+    forEachCat([](engine::Node& cat, MaoMoveBase&) {
+        if (auto* a = cat.getComponent<engine::anim::Animator>()) a->setEnabled(true);
+    });
 }
 
 int Main_Jumao::获得资源数量() const {

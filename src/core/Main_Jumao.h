@@ -155,7 +155,35 @@ public:
     float getChuzhengMao(int mao);
     void 确认停止移动() { 停止移动 = 1; }
     void tishichuangkouxieru(const std::string& str, std::function<void()> ac, int fontsize);
+    void tishichuangkoudianji();
     void tishichuangkouguanbi();
+    void closeJiangli();
+    void 增益窗口打开();
+    void 增益窗口关闭();
+    void kanGuanggao();
+    void kanguanggao2() { 播放广告(5); }
+    // The extra multiplier offer and the bell's unlock offer; their videos pay what the texts promise.
+    void 看广告增加倍数();
+    void 确定增加倍数();
+    void 确定停止移动();
+    void 赠送奖励();
+    void 每日赠送发送() {}
+    // Shown, never applied to income.
+    float 总倍数() const { return 1; }
+
+    // Freezing and releasing all cats.
+    void 取消所有猫碰撞();
+    void 打开所有猫碰撞();
+    void 停止所有猫移动(engine::Node* mao, bool 是否关闭主角, bool 指定位置);
+    void 开始所有猫移动(bool 取消指定, bool 是否猫button);
+    void 停止所有猫行动();
+    void 开始所有猫行动();
+    void 遣散所有猫(engine::Node* mao);
+    void 停止猫移动功能();
+    void 关闭所有猫的动画();
+    void 打开所有猫的动画();
+    // Only y is drawn; a cat sent aside keeps its own x.
+    std::array<engine::Vec2, 30> 遣散点{};
 
     // By kind code 1–5.
     std::vector<MaoXinXi>& list(int kind);
@@ -164,6 +192,12 @@ public:
     engine::Vec3 counts(int kind) const { return const_cast<Main_Jumao*>(this)->counts(kind); }
     std::vector<MaoExp>& pending(int kind);
     int 猫总数() const;
+
+    // Rewarded-video types of the offers whose texts promise a reward (1–5 are the long-standing ones).
+    static constexpr int kAdMultiplier = 6;
+    static constexpr int kAdBell = 7;
+    static constexpr int kAdEntries = 8;
+    static constexpr int kAdPkEntries = 9;
 
 private:
     void guarded(const char* step, const std::function<void()>& fn);
@@ -184,6 +218,11 @@ private:
     void 打开碰撞(engine::Node* cat);
     // The grass at the orange cat's feet, found once.
     engine::NodeRef 草丛_;
+    // The award label's size in the scene, restored after a very large amount.
+    std::optional<float> 奖励字号_;
+
+    void runAction(const char* window);
+    void forEachCat(const std::function<void(engine::Node&, MaoMoveBase&)>& fn);
 };
 
 } // namespace tovrel
