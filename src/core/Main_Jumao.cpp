@@ -143,6 +143,18 @@ nlohmann::ordered_json Main_Jumao::dump() const {
     j["提示窗口文本"] = 提示窗口文本;
     j["奖励窗口文本"] = 奖励窗口文本;
     j["提示文本"] = 提示文本;
+    j["movekey"] = movekey;
+    // Which windows are open, by their close catchers.
+    nlohmann::ordered_json open = nlohmann::ordered_json::object();
+    for (auto [key, path] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"prompt", "Main_t/Main/Canvas/tishichuangkouguanbi"},
+             {"reward", "Main_t/Main/Canvas/奖励窗口关闭"},
+             {"award", "Main_t/Main/Canvas/jangliguangbi"},
+             {"bonus", "Main_t/Main/Canvas/增益窗口关闭"}}) {
+        engine::Node* n = findNode(scene(), path);
+        open[key] = n && n->activeInHierarchy();
+    }
+    j["windows"] = std::move(open);
     // What the store shows, so runs can check prices without reading labels.
     try {
         j["prices"] = {{"baimao", getBaimaoNum()},     {"heimao", getHeimaoNum()},
