@@ -5,6 +5,8 @@
 // - that frame's world drawing through the renderer against the same sprites drawn straight with
 //   SDL (the picture is checked to be the same). The whole frame with the interface is reported too.
 // "ratio" is ours / bare.
+#include "common/SideBySide.h"
+
 #include "core/Install.h"
 #include "core/SaveFile.h"
 #include "core/SaveRecord.h"
@@ -38,7 +40,7 @@ namespace {
 
 using namespace engine;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr int kW = 1080, kH = 1920;
 constexpr const char* kClock = "2026-12-22T12:00:00";
@@ -172,15 +174,6 @@ struct Stage {
     }
 };
 
-void report(benchmark::State& state, Clock::duration bare, Clock::duration ours, const char* unit,
-            double scale) {
-    double b = std::chrono::duration<double>(bare).count() * scale / static_cast<double>(state.iterations());
-    double o = std::chrono::duration<double>(ours).count() * scale / static_cast<double>(state.iterations());
-    state.counters[std::string("bare_") + unit] = b;
-    state.counters[std::string("ours_") + unit] = o;
-    state.counters["ratio"] = o / b;
-}
-
 void BM_StepAndUpdate33Cats(benchmark::State& state) {
     Stage ours("ours"), bare("bare");
     for (int i = 0; i < 120; ++i) {
@@ -189,17 +182,8 @@ void BM_StepAndUpdate33Cats(benchmark::State& state) {
     }
     bare.stripGame();
     state.counters["cats"] = ours.cats();
-    Clock::duration bareTime{}, ourTime{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        bare.tick();
-        auto t1 = Clock::now();
-        ours.tick();
-        auto t2 = Clock::now();
-        bareTime += t1 - t0;
-        ourTime += t2 - t1;
-    }
-    report(state, bareTime, ourTime, "us", 1e6);
+    bench::timeBoth(
+        state, [&] { bare.tick(); }, [&] { ours.tick(); }, "us", 1e6);
 }
 BENCHMARK(BM_StepAndUpdate33Cats)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -277,12 +261,6 @@ struct BareSprites {
     }
 };
 
-bool apart(Uint32 a, Uint32 b) {
-    for (int s = 0; s < 24; s += 8)
-        if (std::abs(static_cast<int>((a >> s) & 0xff) - static_cast<int>((b >> s) & 0xff)) > 24) return true;
-    return false;
-}
-
 void BM_DrawFrame33Cats(benchmark::State& state) {
     Stage ours("draw");
     for (int i = 0; i < 120; ++i)
@@ -301,25 +279,11 @@ void BM_DrawFrame33Cats(benchmark::State& state) {
     ours.renderer->draw(*ours.scene);
     BareSprites bare(ours);
     state.counters["sprites"] = static_cast<double>(bare.sprites.size());
-    ours.renderer->draw(*ours.scene);
-    std::vector<Uint32> picture(static_cast<Uint32*>(ours.surface->pixels),
-                                static_cast<Uint32*>(ours.surface->pixels) + kW * kH);
-    bare.draw(ours.sdl);
-    size_t differ = 0;
-    for (size_t i = 0; i < picture.size(); ++i)
-        differ += apart(picture[i], static_cast<Uint32*>(ours.surface->pixels)[i]);
-    state.counters["differing_px"] = static_cast<double>(differ);
-    Clock::duration bareTime{}, ourTime{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        bare.draw(ours.sdl);
-        auto t1 = Clock::now();
-        ours.renderer->draw(*ours.scene);
-        auto t2 = Clock::now();
-        bareTime += t1 - t0;
-        ourTime += t2 - t1;
-    }
-    report(state, bareTime, ourTime, "ms", 1e3);
+    auto drawOurs = [&] { ours.renderer->draw(*ours.scene); };
+    auto drawBare = [&] { bare.draw(ours.sdl); };
+    state.counters["differing_px"] =
+        static_cast<double>(bench::differingPixels(ours.surface, drawOurs, drawBare));
+    bench::timeBoth(state, drawBare, drawOurs);
 }
 BENCHMARK(BM_DrawFrame33Cats)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,6 +1,8 @@
 // One 1080 × 1920 software-rendered frame of 60 rotated, alpha-blended sprites and 20 labels through
 // the renderer, against the same draws issued straight to SDL, interleaved in one run; "ratio" is
 // ours / bare (target: at most 1.2).
+#include "common/SideBySide.h"
+
 #include "engine/anim/Module.h"
 #include "engine/core/EngineSetup.h"
 #include "engine/io/Resources.h"
@@ -161,12 +163,6 @@ struct Bare {
     }
 };
 
-bool apart(Uint32 a, Uint32 b) {
-    for (int s = 0; s < 24; s += 8)
-        if (std::abs(static_cast<int>((a >> s) & 0xff) - static_cast<int>((b >> s) & 0xff)) > 24) return true;
-    return false;
-}
-
 void BM_Frame60Sprites20Labels(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_Init(SDL_INIT_VIDEO);
@@ -174,32 +170,11 @@ void BM_Frame60Sprites20Labels(benchmark::State& state) {
         Engine e;
         e.renderer->draw(*e.scene); // fills the caches both sides use
         Bare bare(e);
-        // Both sides must put the same picture on screen, or the ratio means nothing (angles computed
-        // two ways differ in the last float bits, which moves a few edge pixels by a shade).
-        e.renderer->draw(*e.scene);
-        std::vector<Uint32> ours(static_cast<Uint32*>(e.surface->pixels),
-                                 static_cast<Uint32*>(e.surface->pixels) + kW * kH);
-        bare.draw(e.sdl);
-        size_t differ = 0;
-        for (size_t i = 0; i < ours.size(); ++i)
-            differ += apart(ours[i], static_cast<Uint32*>(e.surface->pixels)[i]);
-        state.counters["differing_px"] = static_cast<double>(differ);
-        using Clock = std::chrono::steady_clock;
-        Clock::duration bareTime{}, ourTime{};
-        for (auto _ : state) {
-            auto t0 = Clock::now();
-            bare.draw(e.sdl);
-            auto t1 = Clock::now();
-            e.renderer->draw(*e.scene);
-            auto t2 = Clock::now();
-            bareTime += t1 - t0;
-            ourTime += t2 - t1;
-        }
-        double bareMs = std::chrono::duration<double, std::milli>(bareTime).count() / state.iterations();
-        double ourMs = std::chrono::duration<double, std::milli>(ourTime).count() / state.iterations();
-        state.counters["bare_ms"] = bareMs;
-        state.counters["ours_ms"] = ourMs;
-        state.counters["ratio"] = ourMs / bareMs;
+        auto drawOurs = [&] { e.renderer->draw(*e.scene); };
+        auto drawBare = [&] { bare.draw(e.sdl); };
+        state.counters["differing_px"] =
+            static_cast<double>(bench::differingPixels(e.surface, drawOurs, drawBare));
+        bench::timeBoth(state, drawBare, drawOurs);
     }
     SDL_Quit();
 }
