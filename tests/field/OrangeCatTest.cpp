@@ -37,12 +37,15 @@ TEST_F(OrangeCat, AStepBuysATenthOfTheLevelAndNeverCrossesItsEnd) {
     // Level 9 spans [E(9), E(10)); a tenth of E(10) rounds down, and the rest of the level is taken
     // whole once it is no more than that tenth. Level 0's tenth is below 2, so it buys 1.
     int lo = exp(9), hi = exp(10);
-    const std::pair<int, int> cases[] = {{0, 1}, {lo, hi / 10}, {hi - hi / 10, hi / 10}, {hi - 3, 3}};
-    for (auto [from, step] : cases) {
+    ASSERT_GT(hi - lo, hi / 10) << "the test needs a level longer than a tenth of its end";
+    ASSERT_EQ(exp(1), 1) << "level 1 begins at the first point";
+    const std::tuple<int, int, bool> cases[] = {
+        {0, 1, true}, {lo, hi / 10, false}, {hi - hi / 10, hi / 10, true}, {hi - 1, 1, true}};
+    for (auto [from, step, levelUp] : cases) {
         start(grown(from, 0));
         mj().Big();
         EXPECT_EQ(mj().growUp, from + step) << "from " << from;
-        EXPECT_EQ(mj().提示文本, from + step == hi ? "Lv+1！" : "") << "from " << from;
+        EXPECT_EQ(mj().提示文本, levelUp ? "Lv+1！" : "") << "from " << from;
     }
 }
 
@@ -65,7 +68,8 @@ TEST_F(OrangeCat, ExactlyEnoughResourcesBuyTheStepAndLessOpensTheOffer) {
     EXPECT_EQ(mj().mZhi.ziyuan, 0);
     mj().Big();
     EXPECT_EQ(mj().growUp, 1);
-    EXPECT_EQ(mj().奖励窗口文本, "资源不足了喵~, 是否观看广告以获得 200 资源？ ");
+    ASSERT_EQ(game->gm().getCurLevel().x, 1) << "one point is level 1";
+    EXPECT_EQ(mj().奖励窗口文本, "资源不足了喵~, 是否观看广告以获得 250 资源？ ");
 }
 
 TEST_F(OrangeCat, TheTopLevelTurnsIntoTheNextForm) {
@@ -116,7 +120,11 @@ TEST_F(OrangeCat, HoldingTheFeedButtonRepeatsWithTheBarShown) {
     ASSERT_TRUE(mj().m经验条);
     EXPECT_TRUE(mj().m经验条->activeSelf());
     EXPECT_LE(copies("食用效果(Clone)"), 2) << "an eating effect at most every 0.12 s";
-    EXPECT_EQ(mj().mZhi.ziyuan, 1000 - mj().growUp * pointPrice(1));
+    // Each repeat buys one point at the price of the row its growth stands on.
+    int64_t paid = 0;
+    for (int g = 0; g < mj().growUp; ++g)
+        paid += pointPrice(std::max(g, 1));
+    EXPECT_EQ(mj().mZhi.ziyuan, 1000 - paid);
     game->frames(2);
     int fed = mj().growUp;
     EXPECT_FALSE(mj().m经验条->activeSelf());

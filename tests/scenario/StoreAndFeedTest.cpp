@@ -1,5 +1,5 @@
 // Scripted runs of the real `tovrel` on the shipped scene: the player fills the roster from the
-// store, merges two full-star white cats into a black one and feeds the orange cat to level 1,
+// store, merges two full-star white cats into a black one and feeds the orange cat five points,
 // all by pointer on the store buttons; the dump and the save it leaves must agree.
 #include "core/ConfigTables.h"
 #include "core/SaveFile.h"
@@ -77,6 +77,10 @@ protected:
     }
 
     static nlohmann::json consume() { return readJson(fs::path(TOVREL_ASSET_DIR) / "Config/consume.json"); }
+    static int orangePointPrice(int row) {
+        return *tovrel::ConfigTables::cellInt(readJson(fs::path(TOVREL_ASSET_DIR) / "Config/jumao.json"), row,
+                                              "jumao");
+    }
     static int price(const char* column, int count) {
         return *tovrel::ConfigTables::cellInt(consume(), std::max(std::min(count, 30), 1), column);
     }
@@ -131,10 +135,12 @@ TEST_F(Scenario, FillTheRosterMergeIntoABlackCatAndFeedTheOrangeCat) {
         }
     }
 
-    // Five feeding repeats at one resource a point reach level 1.
+    // Five feeding repeats of one point each, at the price of the row the growth stands on.
     EXPECT_EQ(mj["growUp"], 5);
-    EXPECT_EQ(mj["level"], 1.0);
-    int64_t total = kStart - paid - price("heimao", 0) - 5;
+    EXPECT_EQ(mj["level"], 3.0);
+    int64_t total = kStart - paid - price("heimao", 0);
+    for (int g = 0; g < 5; ++g)
+        total -= orangePointPrice(std::max(g, 1));
     EXPECT_EQ(mj["mZhi"]["ziyuan"], total);
     EXPECT_EQ(end["MaoMoudle"]["显示"], std::to_string(total / 10000) + "万");
 

@@ -70,7 +70,7 @@ std::string consume() {
 std::string jumao() {
     std::vector<Row> rs;
     for (int r = 1; r <= 5000; ++r)
-        rs.push_back({{"jumao", 1 + r / 100}});
+        rs.push_back({{"jumao", 1 + r}});
     return rows(rs);
 }
 
@@ -78,7 +78,7 @@ std::string jumao() {
 std::string experience() {
     std::vector<Row> rs;
     for (int i = 1; i <= 52; ++i)
-        rs.push_back({{"exp", static_cast<int>(std::lround(5 * std::pow(i, 1.75)))}});
+        rs.push_back({{"exp", static_cast<int>(std::lround(0.5 * std::pow(i, 1.75)))}});
     return rows(rs);
 }
 
