@@ -6,10 +6,15 @@
 #include "field/MaoMoudle.h"
 #include "field/MaoMove.h"
 #include "field/RotationSelf.h"
+#include "field/fengche.h"
+#include "field/hebing.h"
+#include "field/hebingMove.h"
 #include "field/jumaoshiyong.h"
+#include "field/maoButton.h"
 #include "field/shengjiMove.h"
 #include "field/shiyongxiaoguo.h"
 #include "field/tishishangsheng.h"
+#include "field/uplvEf.h"
 
 namespace tovrel {
 namespace {
@@ -51,6 +56,24 @@ void bindCat(engine::Bindings& b) {
                          Op<MaoMove>([](MaoMove& m, const nlohmann::json& a) { m.增加经验(intArg(a)); }));
     b.addMethod<RotationSelf>("closeRotation", &RotationSelf::closeRotation);
     b.addMethod<RotationSelf>("openRotation", &RotationSelf::openRotation);
+}
+
+void bindTouch(engine::Bindings& b) {
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (maoButton::*)()>>{
+             {"鼠标抬起", &maoButton::鼠标抬起},
+             {"jieshu", &maoButton::jieshu},
+             {"消失", &maoButton::消失},
+             {"回调", &maoButton::回调},
+             {"看广告", &maoButton::看广告},
+             {"增加2星", &maoButton::增加2星},
+             {"rotateSet", &maoButton::rotateSet},
+         })
+        b.addMethod<maoButton>(name, fn);
+    b.addMethod<uplvEf>("开始", &uplvEf::开始);
+    b.addMethod<uplvEf>("结束", &uplvEf::结束);
+    b.addMethod<fengche>("setBian", Op<fengche>([](fengche& f, const nlohmann::json& a) {
+                             f.setBian(a.is_boolean() && a.get<bool>());
+                         }));
 }
 
 void bindBank(engine::Bindings& b) {
@@ -95,7 +118,13 @@ void installField(engine::EngineSetup& setup) {
     setup.registry.add<shiyongxiaoguo>();
     setup.registry.add<shengjiMove>();
     setup.registry.add<jumaoshiyong>();
+    setup.registry.add<maoButton>();
+    setup.registry.add<uplvEf>();
+    setup.registry.add<hebing>();
+    setup.registry.add<hebingMove>();
+    setup.registry.add<fengche>();
     bindCat(setup.bindings);
+    bindTouch(setup.bindings);
     bindBank(setup.bindings);
     setup.dumpHooks.push_back([&scene = setup.scene](nlohmann::ordered_json& out) { dumpCats(scene, out); });
 }

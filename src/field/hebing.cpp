@@ -1,0 +1,78 @@
+#include "field/hebing.h"
+
+#include "field/hebingMove.h"
+
+#include "engine/core/ConfigContext.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tovrel {
+
+void hebing::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
+    kuai = ctx.nodeRef(j, "kuai");
+    fengche = ctx.nodeRef(j, "fengche");
+    fuduixiang = ctx.nodeRef(j, "fuduixiang");
+    angle = engine::json::readFloat(j, "angle", angle);
+    beishu = engine::json::readFloat(j, "beishu", beishu);
+}
+
+void hebing::visitRefs(engine::RefVisitor& v) {
+    v.visit(kuai);
+    v.visit(fengche);
+    v.visit(fuduixiang);
+}
+
+void hebing::start() {
+    // 4 chances in 30 of a windmill, when there is a ball to carry it.
+    if (scene().random().range(0, 29) <= 3 && fuduixiang) {
+        if (fengche) {
+            engine::Node& mill = scene().instantiate(*fengche, fuduixiang.get(), node().worldPosition(),
+                                                     node().worldRotation());
+            mill.setActive(true);
+        }
+    } else {
+        飞散();
+    }
+    scene().destroy(node());
+}
+
+void hebing::飞散() {
+    if (!kuai) return;
+    for (int i = 0; i < kPieces; ++i) {
+        engine::Node& piece = scene().instantiate(*kuai, node().parent());
+        piece.setLocalPosition(node().localPosition());
+        piece.setActive(true);
+        float a = (angle + 30.0f * static_cast<float>(i)) * engine::kDegToRad;
+        if (auto* fly = piece.getComponent<hebingMove>())
+            fly->poi = {std::sin(a) * beishu, std::cos(a) * beishu, 0};
+        变暗(piece);
+    }
+}
+
+void hebing::变暗(engine::Node& piece) {
+    auto* sprite = piece.getComponent<engine::render::SpriteRenderer>();
+    if (!sprite) {
+        auto all = piece.getComponentsInChildren<engine::render::SpriteRenderer>();
+        sprite = all.empty() ? nullptr : all.front();
+    }
+    engine::Random& rnd = scene().random();
+    float r = rnd.rangeF(0, 0.2f), g = rnd.rangeF(0, 0.2f), b = rnd.rangeF(0, 0.2f);
+    if (rnd.range(0, 9) == 0) {
+        // One of four tints: the random amounts, or one colour kept while the others darken.
+        static constexpr float kTints[4][3] = {
+            {0, 0, 0}, {0.1f, 0.4f, 0.4f}, {0.4f, 0.1f, 0.4f}, {0.4f, 0.4f, 0.1f}};
+        int t = rnd.range(0, 3);
+        if (t != 0) r = kTints[t][0], g = kTints[t][1], b = kTints[t][2];
+    }
+    if (!sprite) return;
+    engine::Color& c = sprite->color;
+    c.r = std::max(c.r - r, 0.0f);
+    c.g = std::max(c.g - g, 0.0f);
+    c.b = std::max(c.b - b, 0.0f);
+}
+
+} // namespace tovrel

@@ -1,0 +1,33 @@
+// The burst where two balls merge: now and then a windmill on the new ball, otherwise twelve
+// darkened pieces flying out 30 degrees apart. It runs once and removes itself.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace tovrel {
+
+class hebing : public engine::ComponentOf<hebing> {
+public:
+    static constexpr const char* kTypeName = "hebing";
+    static constexpr int kPieces = 12;
+
+    engine::NodeRef kuai;
+    engine::NodeRef fengche;
+    // The new, larger ball; the windmill grows on it.
+    engine::NodeRef fuduixiang;
+    // Direction of the first piece, degrees.
+    float angle = 0;
+    // Distance factor of the pieces' destinations.
+    float beishu = 100;
+
+    // "kuai", "fengche", "fuduixiang": paths; "angle", "beishu"
+    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
+    void visitRefs(engine::RefVisitor& v) override;
+    void start() override;
+
+private:
+    void 飞散();
+    void 变暗(engine::Node& piece);
+};
+
+} // namespace tovrel
