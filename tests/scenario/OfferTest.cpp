@@ -2,25 +2,12 @@
 // a star and runs the bank dry, turn down the offer that pops up, try to buy with too little, watch
 // the video the store offers and get paid, then close a second video early and get nothing.
 // Set TOVREL_SHOTS to a folder to keep the screenshots of each step.
-#include "core/SaveFile.h"
-#include "core/SaveRecord.h"
-
-#include "engine/core/Calendar.h"
-#include "engine/io/Files.h"
-#include "engine/io/Json.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <sstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+#include "ScenarioFixture.h"
 
 namespace {
 
-constexpr const char* kClock = "2026-12-22T12:00:00";
+using namespace scenario;
+
 // Canvas points (screenshot pixels) of the controls the player touches.
 constexpr const char* kBuyWhite = "115 1766";
 constexpr const char* kWatch = "540 1170";    // the reward window's "看视频"
@@ -28,52 +15,23 @@ constexpr const char* kBackdrop = "540 300";  // outside the reward window: clos
 constexpr const char* kFreeVideo = "978 128"; // the free-resources video button
 constexpr const char* kVideoClose = "900 120";
 
-nlohmann::json readJson(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = engine::json::parse(ss.str());
-    return doc ? *doc : nlohmann::json();
-}
-
-class Offer : public ::testing::Test {
+class Offer : public Run {
 protected:
-    fs::path dir, shots;
+    fs::path shots;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tovrel-offer-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
+        Run::SetUp();
+        seed = 3;
         const char* keep = std::getenv("TOVREL_SHOTS");
         shots = keep && *keep ? fs::path(keep) : dir;
         fs::create_directories(shots);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    // One white cat without stars; exactly enough for its first star and two resources over.
+    // One white cat without stars.
     void prepareSave(int64_t ziyuan) {
-        tovrel::SaveRecord r;
-        auto now = engine::DateTime::parse(kClock);
-        r.isOnePlay = 0;
-        r.ziyuan = ziyuan;
-        r.gameTime = static_cast<int>(now->wholeDays());
-        r.outline = static_cast<int>(now->wholeMinutes());
-        r.停止移动 = 1;
+        tovrel::SaveRecord r = gameInProgress(ziyuan);
         r.counts[0] = {0, 1, 0};
         r.exp[0] = {{0, 0}};
-        std::string err;
-        ASSERT_TRUE(tovrel::SaveFile::write(engine::DataFolder(dir / "data"), "MaoXinxi",
-                                            engine::json::writeCompact(r.toJson()), &err))
-            << err;
-    }
-
-    nlohmann::json run(const std::string& script, const std::string& tag) {
-        fs::path s = dir / (tag + ".txt"), dump = dir / (tag + ".json");
-        std::ofstream(s) << script;
-        std::string cmd = std::string(TOVREL_EXE) + " --headless --seed 3 --clock " + kClock +
-                          " --data-dir " + (dir / "data").string() + " --script " + s.string() +
-                          " --dump-state " + dump.string() + " >" + (dir / (tag + ".log")).string() + " 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        return readJson(dump);
+        writeSave(r);
     }
     std::string shot(const std::string& name) {
         return "screenshot " + (shots / (name + ".png")).string() + "\n";

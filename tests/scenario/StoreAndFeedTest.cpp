@@ -1,79 +1,27 @@
 // Scripted runs of the real `tovrel` on the shipped scene: the player fills the roster from the
 // store, merges two full-star white cats into a black one and feeds the orange cat five points,
 // all by pointer on the store buttons; the dump and the save it leaves must agree.
+#include "ScenarioFixture.h"
+
 #include "core/ConfigTables.h"
-#include "core/SaveFile.h"
-#include "core/SaveRecord.h"
-
-#include "engine/core/Calendar.h"
-#include "engine/io/Files.h"
-#include "engine/io/Json.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <sstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kClock = "2026-12-22T12:00:00";
-// Canvas points of the store buttons (screenshot pixels).
+using namespace scenario;
+
 constexpr const char* kWhite = "115 1766";
 constexpr const char* kBlack = "285 1766";
 constexpr const char* kFeed = "965 1766";
 constexpr int64_t kStart = 100000;
 
-nlohmann::json readJson(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = engine::json::parse(ss.str());
-    return doc ? *doc : nlohmann::json();
-}
-
-class Scenario : public ::testing::Test {
+class Scenario : public Run {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("tovrel-scenario-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // A game in progress: two white cats at full stars and plenty of resources.
+    // Two white cats at full stars and plenty of resources.
     void prepareSave() {
-        tovrel::SaveRecord r;
-        auto now = engine::DateTime::parse(kClock);
-        r.isOnePlay = 0;
-        r.ziyuan = kStart;
-        r.gameTime = static_cast<int>(now->wholeDays());
-        r.outline = static_cast<int>(now->wholeMinutes());
-        r.停止移动 = 1;
+        tovrel::SaveRecord r = gameInProgress(kStart);
         r.counts[0] = {0, 2, 0};
         r.exp[0] = {{2, 0}, {2, 0}};
-        std::string err;
-        ASSERT_TRUE(tovrel::SaveFile::write(engine::DataFolder(dir / "data"), "MaoXinxi",
-                                            engine::json::writeCompact(r.toJson()), &err))
-            << err;
-    }
-
-    // Runs the game headless on the data folder; the dump is returned.
-    nlohmann::json run(const std::string& script, const std::string& tag) {
-        fs::path s = dir / (tag + ".txt"), dump = dir / (tag + ".json");
-        std::ofstream(s) << script;
-        std::string cmd = std::string(TOVREL_EXE) + " --headless --seed 7 --clock " + kClock +
-                          " --data-dir " + (dir / "data").string() + " --script " + s.string() +
-                          " --dump-state " + dump.string() + " >" + (dir / (tag + ".log")).string() + " 2>&1";
-        int rc = std::system(cmd.c_str());
-        EXPECT_EQ(rc, 0) << cmd;
-        return readJson(dump);
+        writeSave(r);
     }
 
     static nlohmann::json consume() { return readJson(fs::path(TOVREL_ASSET_DIR) / "Config/consume.json"); }
