@@ -356,12 +356,11 @@ void maoButton::喂食() {
         return;
     }
     if (mj->mZhi.ziyuan < *c) {
+        // The offer outlives the cat if need be: its video pays the bank, not this cat.
+        engine::Scene* sc = &scene();
         mj->奖励窗口写入(
             "资源不足了喵~, 是否观看广告获得 " + std::to_string(mj->获得资源数量()) + " 资源？",
-            [gm = GMmanager] {
-                if (gm) gm->播放广告(5);
-            },
-            42);
+            [sc] { callBound(*sc, findNode(*sc, "bg_map"), "GameMain.播放广告", 5); }, 42);
         playEffect(scene(), "feifacaozuo");
         return;
     }
@@ -392,7 +391,7 @@ void maoButton::回调() {
 }
 
 void maoButton::看广告() {
-    if (GMmanager) GMmanager->播放广告(5);
+    callBound(scene(), findNode(scene(), "bg_map"), "GameMain.播放广告", 5);
 }
 
 void maoButton::增加2星() {

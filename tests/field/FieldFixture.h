@@ -7,6 +7,7 @@
 #include "field/MaoMoudle.h"
 #include "field/MaoMove.h"
 
+#include "engine/app/Script.h"
 #include "engine/core/Calendar.h"
 
 #include <tuple>
@@ -63,12 +64,22 @@ protected:
         fs::create_directories(tables / "Config");
         coretest::spit(tables / "Config/consume.json", doc.dump());
         coretest::spit(dir / "MaoXinxi", tovrel::SaveFile::encode(engine::json::writeCompact(r.toJson())));
-        std::optional<fs::path> input;
-        if (!script.empty()) coretest::spit(*(input = tables / "input.txt"), script);
+        // Always a script, so play() can hand the game more input later.
+        std::optional<fs::path> input = tables / "input.txt";
+        coretest::spit(*input, script.empty() ? "# input comes later\n" : script);
         game = std::make_unique<coretest::Game>(
             dir, kToday, std::vector<fs::path>{tables, TOVREL_ASSET_DIR, TOVREL_GEN_ASSET_DIR}, input);
         game->frames(2);
         return *game;
+    }
+    // Input from the current frame on, as the player gives it (script lines, docs/script.md).
+    void play(const std::string& lines) {
+        std::string err;
+        uint64_t now = game->scene().time().frameCount;
+        auto s = engine::ScriptPlayer::parse("wait " + std::to_string(now) + "\n" + lines, "input", &err);
+        ASSERT_TRUE(s) << err;
+        ASSERT_NE(game->app->script(), nullptr);
+        *game->app->script() = std::move(*s);
     }
     tovrel::Main_Jumao& mj() { return game->roster(); }
     // The resource total as a bank operation would leave it.
