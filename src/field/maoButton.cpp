@@ -13,6 +13,7 @@
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
@@ -180,10 +181,16 @@ void maoButton::结束按住(bool 是否猫button) {
     Main_Jumao* mj = roster();
     if (mj) mj->停止增加猫经验(&node());
     是否持续 = false;
+    拿着(false);
     if (m经验条) m经验条->setActive(false);
     bianxiao = true;
     if (GMmanager) GMmanager->saveData();
     if (mj) mj->开始所有猫移动(false, 是否猫button);
+}
+
+void maoButton::拿着(bool on) {
+    // The finger carries the cat; its agent would otherwise steer it back to where it stopped.
+    if (auto* agent = node().getComponent<engine::nav::NavAgent>()) agent->setStopped(on);
 }
 
 void maoButton::jieshu() {
@@ -240,6 +247,7 @@ void maoButton::按住() {
         return;
     }
     是否持续 = true;
+    拿着(true);
     Main_Jumao* mj = roster();
     if (mj) mj->停止所有猫移动(&node(), false, false);
     engine::Node* canvas = findNode(scene(), kCanvas);

@@ -77,6 +77,7 @@ private:
     void 放置经验条();
     bool 窗口挡住() const;
     void 结束按住(bool 是否猫button);
+    void 拿着(bool on);
     float now() const;
     Main_Jumao* roster() const;
     MaoMove* move() const;

@@ -215,6 +215,20 @@ TEST_F(Touch, TwoTapsWithinASecondOpenEvolutionForFullStarsOnly) {
     }
 }
 
+TEST_F(Touch, AQuickDoubleTapFindsAWanderingCatStillUnderTheFinger) {
+    start(record(100000, {{1, {{0, 0, false}}}, {2, {{0, 0, false}}}}));
+    game->seconds(1);
+    auto& m = cat(1, 0);
+    play(tap(above(m, 0.2f)));
+    game->frames(15);
+    ASSERT_EQ(mj().提示窗口文本, "");
+    // The cat has walked on a little; the second tap lands on it where it is now.
+    play(tap(above(m, 0.2f)));
+    game->frames(15);
+    EXPECT_EQ(mj().提示窗口文本, "需要满星级的猫咪!")
+        << "carried by the finger, the cat rests exactly on the press";
+}
+
 TEST_F(Touch, AReleaseEndsTheHoldWhateverWindowIsOpen) {
     start(record(100000, {{1, {{0, 0, false}}}, {2, {{0, 0, false}}}}));
     auto& m = pin(cat(1, 0));
