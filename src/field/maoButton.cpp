@@ -230,9 +230,16 @@ bool maoButton::指针在猫上() const {
     return (body ? &body->node() : &hit->node()) == &node();
 }
 
-void maoButton::按住() {
+engine::Vec3 maoButton::触点() const {
     engine::Vec3 at = node().worldPosition();
-    if (engine::Vec3::distance(点击位置, at) > kHoldReach) return;
+    auto* box = node().getComponent<engine::physics::BoxCollider2D>();
+    if (!box) return at;
+    engine::Vec3 s = node().lossyScale();
+    return {at.x + box->offset().x * s.x, at.y + box->offset().y * s.y, at.z};
+}
+
+void maoButton::按住() {
+    if (engine::Vec3::distance(点击位置, 触点()) > kHoldReach) return;
     MaoMove* m = move();
     if (m && m->isExe != 0) {
         auto* award = node().getComponent<MaoAward>();
@@ -292,7 +299,7 @@ engine::Vec2 maoButton::WorldToUGUIPosition(engine::Node& canvasRect, engine::No
 }
 
 void maoButton::点击() {
-    if (!engine::Vec3::approxEqual(node().worldPosition(), 点击位置)) return;
+    if (!engine::Vec3::approxEqual(触点(), 点击位置)) return;
     是否自动点击 = false;
     MaoMove* m = move();
     if (m && m->isExe != 0) return;
@@ -320,10 +327,11 @@ void maoButton::跟随() {
     if (!in || !cam) return;
     int w, h;
     windowSize(scene(), w, h);
-    engine::Vec3 at = node().worldPosition();
+    engine::Vec3 at = 触点();
     engine::Vec3 finger =
         cam->screenToWorld(in->pointerPosition(), w, h, at.z - cam->node().worldPosition().z);
-    node().setWorldPosition(engine::Vec3::moveTowards(at, finger, kFollowSpeed * scene().time().deltaTime));
+    engine::Vec3 to = engine::Vec3::moveTowards(at, finger, kFollowSpeed * scene().time().deltaTime);
+    node().setWorldPosition(node().worldPosition() + (to - at));
     if (m经验条->activeSelf()) 放置经验条();
 }
 

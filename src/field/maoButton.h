@@ -64,6 +64,9 @@ public:
     std::optional<int32_t> 表经验() const;
     // Where the press point lands for a pointer at these window pixels (depth negated).
     engine::Vec3 按下点(engine::Vec2 px) const;
+    // The point of the cat that presses, taps and the finger go by: the middle of its body (its touch
+    // area's centre), since the node itself stands at the cat's feet.
+    engine::Vec3 触点() const;
 
 private:
     bool 跳过() const;

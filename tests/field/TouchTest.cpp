@@ -39,11 +39,12 @@ protected:
         if (game->scene().time().time < 0.6) game->seconds(0.6);
         return m;
     }
-    // "world X Y" dy above the cat's feet.
-    static std::string above(const tovrel::MaoMove& m, float dy) {
-        engine::Vec3 p = m.node().worldPosition();
-        return fmt::format("world {} {}", p.x, p.y + dy);
+    // A point (dx, dy) from the middle of the cat's body, where presses are measured from.
+    static std::string from(const tovrel::MaoMove& m, float dx, float dy) {
+        engine::Vec3 p = m.node().getComponent<tovrel::maoButton>()->触点();
+        return fmt::format("world {} {}", p.x + dx, p.y + dy);
     }
+    static std::string above(const tovrel::MaoMove& m, float dy) { return from(m, 0, dy); }
     // A press that stays put for `frames` frames and lifts.
     static std::string tap(const std::string& at, int frames = 10) {
         return "down " + at + "\nwait " + std::to_string(frames) + "\nup " + at + "\n";
@@ -58,11 +59,12 @@ protected:
     std::vector<int> ads;
 };
 
-TEST_F(Touch, AHoldStartsOnlyWithinHalfAUnitOfTheFeet) {
+TEST_F(Touch, AHoldStartsOnlyWithinHalfAUnitOfTheBodysMiddle) {
     start(record(1000, {{1, {{0, 0, false}}}, {2, {{0, 0, false}}}}));
     auto& m = pin(cat(1, 0));
     auto& other = pin(cat(2, 0));
-    std::string far = above(m, 0.51f), near = above(m, 0.49f);
+    // Towards a corner of the touch area, both points still on the cat.
+    std::string far = from(m, 0.6f * 0.51f, 0.8f * 0.51f), near = from(m, 0.6f * 0.49f, 0.8f * 0.49f);
 
     play("down " + far + "\nwait 5\nup " + far + "\n");
     game->frames(3);

@@ -47,8 +47,9 @@ TEST_F(Offer, HoldFeedRefuseWatchAndCloseEarly) {
     nlohmann::json probe = run("wait 40\n", "probe");
     ASSERT_EQ(probe["cats"].size(), 1u);
     double x = probe["cats"][0]["position"][0], y = probe["cats"][0]["position"][1];
+    // The finger goes on the cat's body, a little above its feet.
     std::ostringstream cat;
-    cat << "world " << x << " " << y;
+    cat << "world " << x << " " << y + 0.4;
 
     std::ostringstream s;
     s << "wait 39\n" << shot("01-field") << "down " << cat.str() << "\n";
