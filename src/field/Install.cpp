@@ -102,6 +102,9 @@ void dumpCats(engine::Scene& scene, nlohmann::ordered_json& out) {
                                 {"经验", m->经验},
                                 {"拟态", m->拟态},
                                 {"isExe", item.isExe},
+                                {"touch", item.obj->getComponent<maoButton>()
+                                              ? item.obj->getComponent<maoButton>()->dump()
+                                              : nlohmann::ordered_json()},
                                 {"position", {p.x, p.y}}});
             }
     out["cats"] = std::move(cats);

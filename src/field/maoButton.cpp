@@ -71,6 +71,21 @@ void maoButton::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
     食用效果 = ctx.nodeRef(j, "食用效果");
 }
 
+nlohmann::ordered_json maoButton::dump() const {
+    nlohmann::ordered_json j;
+    j["是否持续"] = 是否持续;
+    j["是否自动点击"] = 是否自动点击;
+    j["双击计数"] = 双击计数;
+    engine::ui::CanvasGroup* group = groupOf(m经验条);
+    j["经验条"] =
+        m经验条
+            ? nlohmann::ordered_json{{"active", m经验条->activeSelf()},
+                                     {"alpha", group ? group->alpha : 0.0f},
+                                     {"position", {m经验条->localPosition().x, m经验条->localPosition().y}}}
+            : nlohmann::ordered_json();
+    return j;
+}
+
 void maoButton::visitRefs(engine::RefVisitor& v) {
     v.visit(jumao);
     v.visit(GMmanager);
