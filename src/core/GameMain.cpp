@@ -564,12 +564,7 @@ void GameMain::广告处理(int 类型) {
             }
         break;
     case Main_Jumao::kAdMultiplier:
-        if (JumaoScript) {
-            JumaoScript->倍数 += 10;
-            倍数天数 = 3;
-            saveData();
-            JumaoScript->增益窗口打开();
-        }
+        if (JumaoScript) JumaoScript->增加倍数();
         break;
     case Main_Jumao::kAdBell:
         if (JumaoScript) {

@@ -808,6 +808,14 @@ void Main_Jumao::增益窗口打开() {
     if (closer) closer->setActive(true);
     if (!增益窗口) return;
     增益窗口->setActive(true);
+    写增益窗口();
+    playWindowClip(增益窗口.get(), "guanyuwomen");
+    playEffect(scene(), "zhanting");
+    取消所有猫碰撞();
+}
+
+void Main_Jumao::写增益窗口() {
+    if (!增益窗口) return;
     auto write = [&](const char* label, const std::string& text) {
         if (engine::Node* n = 增益窗口->find(label)) setLabel(n, text);
     };
@@ -819,9 +827,19 @@ void Main_Jumao::增益窗口打开() {
     write("系统补偿", floatText(系统增益));
     write("总倍数", floatText(总收益));
     write("额外倍数", std::to_string(倍数));
-    playWindowClip(增益窗口.get(), "guanyuwomen");
-    playEffect(scene(), "zhanting");
-    取消所有猫碰撞();
+}
+
+void Main_Jumao::增加倍数() {
+    倍数 += 10;
+    gm().倍数天数 = 3;
+    save();
+    guarded("bonus figures", [this] { 计算满星拟态猫(); });
+    // Offered from the bonus window itself, which is then still open and shows the new figures at once.
+    engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/增益窗口关闭");
+    if (closer && closer->activeInHierarchy())
+        写增益窗口();
+    else
+        增益窗口打开();
 }
 
 void Main_Jumao::增益窗口关闭() {

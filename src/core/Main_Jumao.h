@@ -166,6 +166,8 @@ public:
     void 看广告增加倍数();
     void 确定增加倍数();
     void 确定停止移动();
+    // What the multiplier offer's video pays: +10, three days of decay, the figures shown.
+    void 增加倍数();
     void 赠送奖励();
     void 每日赠送发送() {}
     // Shown, never applied to income.
@@ -222,6 +224,7 @@ private:
     std::optional<float> 奖励字号_;
 
     void runAction(const char* window);
+    void 写增益窗口();
     void forEachCat(const std::function<void(engine::Node&, MaoMoveBase&)>& fn);
 };
 

@@ -252,12 +252,22 @@ TEST_F(Controls, TheMultiplierOfferPaysTenOnAWatchedVideoAndNothingOnAnEarlyClos
     EXPECT_EQ(game->label("Main_t/Main/Canvas/增益窗口/额外倍数"), "10");
     mj().增益窗口关闭();
 
+    // Offered from the open bonus window, the paid figure shows in it at once.
+    game->seconds(1);
+    mj().增益窗口打开();
+    mj().看广告增加倍数();
+    mj().奖励窗口点击();
+    game->seconds(6);
+    EXPECT_EQ(mj().倍数, 20);
+    EXPECT_EQ(game->label("Main_t/Main/Canvas/增益窗口/额外倍数"), "20");
+    mj().增益窗口关闭();
+
     // Past the cap the offer is a plain prompt with nothing to confirm.
     mj().系统增益 = -60;
     mj().看广告增加倍数();
     EXPECT_EQ(mj().提示窗口文本, "倍数最高66倍哦, 再加就溢出了喵~, 其中系统增益是额外的");
     mj().tishichuangkoudianji();
-    EXPECT_EQ(mj().倍数, 10);
+    EXPECT_EQ(mj().倍数, 20);
 }
 
 TEST_F(Controls, PromptWindowOneAtATimeConfirmRunsItsActionCloseDoesNot) {
