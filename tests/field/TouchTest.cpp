@@ -317,7 +317,8 @@ TEST_F(Touch, ARedCatReachingFullStarsWhileFedHasItsHoldEnded) {
         ++ended;
     });
     play("down " + above(m, 0.2f) + "\n");
-    game->frames(30);
+    // Long enough for two bits to fly in from the resource counter.
+    game->frames(60);
     EXPECT_EQ(m.星级, 5);
     EXPECT_EQ(ended, 1);
 
