@@ -4,6 +4,7 @@
 #include "FieldFixture.h"
 
 #include "core/GameMain.h"
+#include "platform/vidoeScenes.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider2D.h"
@@ -293,6 +294,45 @@ TEST_F(Controls, PromptWindowOneAtATimeConfirmRunsItsActionCloseDoesNot) {
         "第四", [] { throw std::runtime_error("boom"); }, 48);
     mj().tishichuangkoudianji();
     EXPECT_FALSE(active(game->scene(), "Main_t/Main/Canvas/tishichuangkouguanbi"));
+}
+
+TEST_F(Controls, EachRewardedVideoTypePaysItsOwnRewardAndNothingElse) {
+    struct Case {
+        int type;
+        int64_t resources;
+        int multiplier, bell, entriesUsed, pk;
+    } cases[] = {
+        {5, 100 + 200, 0, 0, 12, 3}, // resources for the orange cat at level 0
+        {6, 100, 10, 0, 12, 3},      // extra multiplier
+        {7, 100, 0, 1, 12, 3},       // the bell unlocked
+        {8, 100, 0, 0, 2, 3},        // ten more expedition entries today
+        {9, 100, 0, 0, 12, 6},       // three more PK entries
+        {0, 100, 0, 0, 12, 3},       // a closed video
+        {42, 100, 0, 0, 12, 3},      // not a type
+    };
+    for (const Case& c : cases) {
+        auto r = record(100);
+        r.停止移动 = 0;
+        start(r);
+        auto& gm = game->gm();
+        gm.curCZsize = 12;
+        gm.pkSize = 3;
+        auto& video = *tovrel::findNode(game->scene(), "bg_map")->getComponent<tovrel::vidoeScenes>();
+        video.已加载 = false;
+        gm.广告处理(c.type);
+        EXPECT_EQ(mj().mZhi.ziyuan, c.resources) << c.type;
+        EXPECT_EQ(mj().倍数, c.multiplier) << c.type;
+        EXPECT_EQ(mj().停止移动, c.bell) << c.type;
+        EXPECT_EQ(gm.curCZsize, c.entriesUsed) << c.type;
+        EXPECT_EQ(gm.pkSize, c.pk) << c.type;
+        if (c.type == 8) {
+            EXPECT_EQ(game->label("Main_t/Main/Canvas/store/chuzheng/Text"),
+                      std::to_string(gm.dayCZSize - 2));
+        }
+        game->seconds(1);
+        EXPECT_TRUE(video.已加载) << "every payment preloads the next video, type " << c.type;
+        game.reset();
+    }
 }
 
 } // namespace
