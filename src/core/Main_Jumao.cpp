@@ -54,6 +54,21 @@ std::string floatText(float v) {
     return fmt::format("{:.7g}", v);
 }
 
+// The close catchers: each is active exactly while its window is open.
+constexpr const char* kPromptCloser = "Main_t/Main/Canvas/tishichuangkouguanbi";
+constexpr const char* kRewardCloser = "Main_t/Main/Canvas/奖励窗口关闭";
+constexpr const char* kAwardCloser = "Main_t/Main/Canvas/jangliguangbi";
+constexpr const char* kBonusCloser = "Main_t/Main/Canvas/增益窗口关闭";
+constexpr const char* kRewardWindow = "Main_t/Main/Canvas/奖励窗口";
+
+void writeWindowText(engine::Node* window, const std::string& str, int fontsize) {
+    engine::Node* label = window ? window->findChild("Text") : nullptr;
+    auto* text = label ? label->getComponent<engine::ui::Text>() : nullptr;
+    if (!text) return;
+    text->setText(str);
+    text->fontSize = static_cast<float>(fontsize);
+}
+
 constexpr const char* kFull = "已达到最大上限, 请选择升级猫咪！";
 
 std::string shortOfText(int n, bool trailingSpace) {
@@ -146,14 +161,12 @@ nlohmann::ordered_json Main_Jumao::dump() const {
     j["movekey"] = movekey;
     // Which windows are open, by their close catchers.
     nlohmann::ordered_json open = nlohmann::ordered_json::object();
-    for (auto [key, path] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"prompt", "Main_t/Main/Canvas/tishichuangkouguanbi"},
-             {"reward", "Main_t/Main/Canvas/奖励窗口关闭"},
-             {"award", "Main_t/Main/Canvas/jangliguangbi"},
-             {"bonus", "Main_t/Main/Canvas/增益窗口关闭"}}) {
-        engine::Node* n = findNode(scene(), path);
-        open[key] = n && n->activeInHierarchy();
-    }
+    for (auto [key, closer] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"prompt", kPromptCloser},
+                                                                    {"reward", kRewardCloser},
+                                                                    {"award", kAwardCloser},
+                                                                    {"bonus", kBonusCloser}})
+        open[key] = 窗口开着(closer);
     j["windows"] = std::move(open);
     // What the store shows, so runs can check prices without reading labels.
     try {
@@ -317,50 +330,56 @@ float Main_Jumao::getChuzhengMao(int mao) {
 }
 
 void Main_Jumao::tishichuangkouxieru(const std::string& str, std::function<void()> ac, int fontsize) {
-    engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/tishichuangkouguanbi");
-    if (closer && closer->activeInHierarchy()) return;
-    if (closer) closer->setActive(true);
+    if (窗口开着(kPromptCloser)) return;
     tishihuidiao = std::move(ac);
-    if (tishichuangkou) tishichuangkou->setActive(true);
     提示窗口文本 = str;
     提示窗口字号 = fontsize;
-    if (engine::Node* label = tishichuangkou ? tishichuangkou->findChild("Text") : nullptr)
-        if (auto* text = label->getComponent<engine::ui::Text>()) {
-            text->setText(str);
-            text->fontSize = static_cast<float>(fontsize);
-        }
-    playWindowClip(tishichuangkou.get(), "guanyuwomen");
-    playEffect(scene(), "zhanting");
-    取消所有猫碰撞();
+    writeWindowText(tishichuangkou.get(), str, fontsize);
+    打开窗口(kPromptCloser, tishichuangkou.get());
 }
 
 void Main_Jumao::tishichuangkoudianji() {
-    playWindowClip(tishichuangkou.get(), "guanyuwomen1");
-    if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/tishichuangkouguanbi"))
-        closer->setActive(false);
-    runAction("prompt window");
-    打开所有猫碰撞();
-    playEffect(scene(), "zhanting");
+    确认窗口(kPromptCloser, tishichuangkou.get(), "prompt window");
     if (GMmanager) GMmanager->提示锁 = false;
 }
 
 void Main_Jumao::tishichuangkouguanbi() {
-    if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/tishichuangkouguanbi"))
-        closer->setActive(false);
-    playWindowClip(tishichuangkou.get(), "guanyuwomen1");
-    playEffect(scene(), "zhanting");
-    打开所有猫碰撞();
+    关闭窗口(kPromptCloser, tishichuangkou.get());
     if (GMmanager) GMmanager->提示锁 = false;
 }
 
-void Main_Jumao::runAction(const char* window) {
+bool Main_Jumao::窗口开着(const char* closer) const {
+    engine::Node* n = findNode(scene(), closer);
+    return n && n->activeInHierarchy();
+}
+
+void Main_Jumao::打开窗口(const char* closer, engine::Node* window) {
+    if (engine::Node* n = findNode(scene(), closer)) n->setActive(true);
+    if (window) window->setActive(true);
+    playWindowClip(window, "guanyuwomen");
+    playEffect(scene(), "zhanting");
+    取消所有猫碰撞();
+}
+
+void Main_Jumao::关闭窗口(const char* closer, engine::Node* window) {
+    if (engine::Node* n = findNode(scene(), closer)) n->setActive(false);
+    playWindowClip(window, "guanyuwomen1");
+    playEffect(scene(), "zhanting");
+    打开所有猫碰撞();
+}
+
+void Main_Jumao::确认窗口(const char* closer, engine::Node* window, const char* name) {
+    playWindowClip(window, "guanyuwomen1");
+    if (engine::Node* n = findNode(scene(), closer)) n->setActive(false);
     auto action = std::move(tishihuidiao);
     tishihuidiao = nullptr;
     try {
         if (action) action();
     } catch (const std::exception& e) {
-        spdlog::error("the {}'s action failed: {}", window, e.what());
+        spdlog::error("the {}'s action failed: {}", name, e.what());
     }
+    打开所有猫碰撞();
+    playEffect(scene(), "zhanting");
 }
 
 MaoMoudleBase* Main_Jumao::bank() const {
@@ -703,25 +722,32 @@ void Main_Jumao::增加猫经验(engine::Node* 猫) {
         return;
     }
     if (cat->经验 >= cat->最大经验) return;
-    const JsonConfig* tables = GMmanager ? GMmanager->jsonConfig.get() : nullptr;
-    auto e = tables ? ConfigTables::cellInt(tables->level, k, "exp") : std::nullopt;
-    if (!e) {
+    std::optional<int32_t> c = 喂食单价(*cat);
+    if (!c) {
         playEffect(scene(), "feifacaozuo");
         return;
     }
-    int32_t c = *e * k * 2;
-    if (cat->拟态 != 0) c = c * cat->拟态 * 10;
-    if (cat->星级 > 0) c = c * (cat->星级 + 1);
     // Exactly the price is not enough.
-    if (mZhi.ziyuan <= c) return;
+    if (mZhi.ziyuan <= *c) return;
     cat->增加经验(1);
-    if (MaoMoudleBase* b = bank()) b->reduceFood(c);
+    if (MaoMoudleBase* b = bank()) b->reduceFood(*c);
     if (cat->经验 != cat->最大经验) return;
     playEffect(scene(), "jiazaiwancheng");
     cat->addStar();
     cat->经验 = 0;
     cat->同步身体大小();
     if (k == 4 && cat->星级 == 5) callBound(scene(), 猫, "maoButton.jieshu");
+}
+
+std::optional<int32_t> Main_Jumao::喂食单价(const MaoMoveBase& cat) const {
+    int k = cat.猫类型();
+    const JsonConfig* tables = GMmanager ? GMmanager->jsonConfig.get() : nullptr;
+    auto e = tables ? ConfigTables::cellInt(tables->level, k, "exp") : std::nullopt;
+    if (!e) return std::nullopt;
+    int32_t c = *e * k * 2;
+    if (cat.拟态 != 0) c = c * cat.拟态 * 10;
+    if (cat.星级 > 0) c = c * (cat.星级 + 1);
+    return c;
 }
 
 // ---- display ----
@@ -763,55 +789,31 @@ void Main_Jumao::xieRuTishi(const std::string& text) {
 }
 
 void Main_Jumao::奖励窗口写入(const std::string& str, std::function<void()> ac, int fontsize) {
-    engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/奖励窗口关闭");
-    if (closer && closer->activeInHierarchy()) return;
-    if (closer) closer->setActive(true);
+    if (窗口开着(kRewardCloser)) return;
     tishihuidiao = std::move(ac);
     奖励窗口文本 = str;
-    engine::Node* window = findNode(scene(), "Main_t/Main/Canvas/奖励窗口");
-    if (window) window->setActive(true);
-    if (engine::Node* label = window ? window->findChild("Text") : nullptr)
-        if (auto* text = label->getComponent<engine::ui::Text>()) {
-            text->setText(str);
-            text->fontSize = static_cast<float>(fontsize);
-        }
-    playWindowClip(window, "guanyuwomen");
-    playEffect(scene(), "zhanting");
-    取消所有猫碰撞();
+    engine::Node* window = findNode(scene(), kRewardWindow);
+    writeWindowText(window, str, fontsize);
+    打开窗口(kRewardCloser, window);
 }
 
 void Main_Jumao::奖励窗口点击() {
-    playWindowClip(findNode(scene(), "Main_t/Main/Canvas/奖励窗口"), "guanyuwomen1");
-    if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/奖励窗口关闭")) closer->setActive(false);
-    runAction("reward window");
-    打开所有猫碰撞();
-    playEffect(scene(), "zhanting");
+    确认窗口(kRewardCloser, findNode(scene(), kRewardWindow), "reward window");
 }
 
 void Main_Jumao::奖励窗口关闭() {
-    if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/奖励窗口关闭")) closer->setActive(false);
-    playWindowClip(findNode(scene(), "Main_t/Main/Canvas/奖励窗口"), "guanyuwomen1");
-    playEffect(scene(), "zhanting");
-    打开所有猫碰撞();
+    关闭窗口(kRewardCloser, findNode(scene(), kRewardWindow));
 }
 
 void Main_Jumao::closeJiangli() {
-    engine::Node* window = findNode(scene(), "Main_t/Main/Canvas/jiangli");
-    if (engine::Node* button = findNode(scene(), "Main_t/Main/Canvas/jangliguangbi"))
-        button->setActive(false);
-    playWindowClip(window, "guanyuwomen1");
+    if (engine::Node* button = findNode(scene(), kAwardCloser)) button->setActive(false);
+    playWindowClip(findNode(scene(), "Main_t/Main/Canvas/jiangli"), "guanyuwomen1");
 }
 
 void Main_Jumao::增益窗口打开() {
-    engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/增益窗口关闭");
-    if (closer && closer->activeInHierarchy()) return;
-    if (closer) closer->setActive(true);
-    if (!增益窗口) return;
-    增益窗口->setActive(true);
+    if (窗口开着(kBonusCloser)) return;
     写增益窗口();
-    playWindowClip(增益窗口.get(), "guanyuwomen");
-    playEffect(scene(), "zhanting");
-    取消所有猫碰撞();
+    打开窗口(kBonusCloser, 增益窗口.get());
 }
 
 void Main_Jumao::写增益窗口() {
@@ -835,18 +837,14 @@ void Main_Jumao::增加倍数() {
     save();
     guarded("bonus figures", [this] { 计算满星拟态猫(); });
     // Offered from the bonus window itself, which is then still open and shows the new figures at once.
-    engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/增益窗口关闭");
-    if (closer && closer->activeInHierarchy())
+    if (窗口开着(kBonusCloser))
         写增益窗口();
     else
         增益窗口打开();
 }
 
 void Main_Jumao::增益窗口关闭() {
-    if (engine::Node* closer = findNode(scene(), "Main_t/Main/Canvas/增益窗口关闭")) closer->setActive(false);
-    playWindowClip(增益窗口.get(), "guanyuwomen1");
-    playEffect(scene(), "zhanting");
-    打开所有猫碰撞();
+    关闭窗口(kBonusCloser, 增益窗口.get());
 }
 
 void Main_Jumao::kanGuanggao() {
@@ -886,7 +884,7 @@ void Main_Jumao::赠送奖励() {
         window->setActive(true);
         playWindowClip(window, "guanyuwomen");
     }
-    if (engine::Node* button = findNode(scene(), "Main_t/Main/Canvas/jangliguangbi")) button->setActive(true);
+    if (engine::Node* button = findNode(scene(), kAwardCloser)) button->setActive(true);
     if (engine::Node* label = window ? window->findChild("Text") : nullptr)
         if (auto* text = label->getComponent<engine::ui::Text>()) {
             if (!奖励字号_) 奖励字号_ = text->fontSize;

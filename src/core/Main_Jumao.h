@@ -115,6 +115,9 @@ public:
 
     void 增加猫经验(engine::Node* 猫);
     void 停止增加猫经验(engine::Node*) {}
+    // One point of a small cat's experience: the level table's "exp" × kind × 2, × form × 10 for a
+    // catgirl, × (stars + 1) once it has stars; none when the table lacks the kind.
+    std::optional<int32_t> 喂食单价(const MaoMoveBase& cat) const;
 
     void initLayout();
     void openMaojiao();
@@ -223,7 +226,12 @@ private:
     // The award label's size in the scene, restored after a very large amount.
     std::optional<float> 奖励字号_;
 
-    void runAction(const char* window);
+    // The windows' shared steps, by close catcher path: open (catcher and window shown, open clip, cats
+    // untouchable), close (close clip, cats touchable) and confirm (close, then the pending action once).
+    bool 窗口开着(const char* closer) const;
+    void 打开窗口(const char* closer, engine::Node* window);
+    void 关闭窗口(const char* closer, engine::Node* window);
+    void 确认窗口(const char* closer, engine::Node* window, const char* name);
     void 写增益窗口();
     void forEachCat(const std::function<void(engine::Node&, MaoMoveBase&)>& fn);
 };

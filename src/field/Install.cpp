@@ -96,15 +96,14 @@ void dumpCats(engine::Scene& scene, nlohmann::ordered_json& out) {
                 auto* m = item.obj ? item.obj->getComponent<MaoMove>() : nullptr;
                 if (!m) continue;
                 engine::Vec3 p = item.obj->localPosition();
+                auto* touch = item.obj->getComponent<maoButton>();
                 cats.push_back({{"name", item.obj->name()},
                                 {"kind", k},
                                 {"星级", m->星级},
                                 {"经验", m->经验},
                                 {"拟态", m->拟态},
                                 {"isExe", item.isExe},
-                                {"touch", item.obj->getComponent<maoButton>()
-                                              ? item.obj->getComponent<maoButton>()->dump()
-                                              : nlohmann::ordered_json()},
+                                {"touch", touch ? touch->dump() : nlohmann::ordered_json()},
                                 {"position", {p.x, p.y}}});
             }
     out["cats"] = std::move(cats);

@@ -357,13 +357,8 @@ std::optional<int32_t> maoButton::表经验() const {
 
 std::optional<int32_t> maoButton::单价() const {
     MaoMove* m = move();
-    auto e = 表经验();
-    if (!e || !m) return std::nullopt;
-    int k = 猫类型();
-    int32_t c = *e * k * 2;
-    if (m->拟态 != 0) c = c * m->拟态 * 10;
-    if (m->星级 > 0) c = c * (m->星级 + 1);
-    return c;
+    Main_Jumao* mj = roster();
+    return m && mj ? mj->喂食单价(*m) : std::nullopt;
 }
 
 void maoButton::喂食() {

@@ -59,7 +59,8 @@ public:
     static engine::Vec2 WorldToUGUIPosition(engine::Node& canvasRect, engine::Node& camera,
                                             engine::Vec3 worldPosition);
 
-    // The price of one bit of food for this cat; none when the level table lacks its "exp".
+    // The price of one bit of food for this cat (the roster's price of a point); none when the level
+    // table lacks its "exp".
     std::optional<int32_t> 单价() const;
     // The level table's "exp" for this cat's kind.
     std::optional<int32_t> 表经验() const;
