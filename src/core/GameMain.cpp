@@ -267,10 +267,11 @@ void GameMain::loadDada() {
         上次关闭分钟 = scene().calendar().minuteOfHour();
         gameSize = 1;
         mj.确认停止移动();
-        pre = 0;
         关卡进度 = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
         自动 += 999;
-        saveData();
+        // Written at once, whatever the save window: a start-up at clock 0 (a window's first frame may
+        // run no step) would otherwise defer it, leaving the last-offline minute at 0 for the parcels.
+        立即保存();
     }
     isLoad = true;
     engine::Node* ui = UI ? UI.get() : findNode(scene(), "Main_t/Main/Canvas/shezhi");

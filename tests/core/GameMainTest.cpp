@@ -75,6 +75,20 @@ TEST_F(Spine, FreshFolderStartsANewGameAndWritesBothFiles) {
     EXPECT_FALSE(tovrel::startupError(g.scene()));
 }
 
+TEST_F(Spine, ANewGameStartingAtTimeZeroIsSavedAtOnceAndHasNoParcels) {
+    Game g(dir, kMay1);
+    // In a window the first frame may run no physics step, so start-up meets the clock at 0.
+    g.scene().time().time = -g.scene().time().fixedDeltaTime;
+    g.frames(1);
+    ASSERT_EQ(g.scene().time().time, 0.0);
+    EXPECT_TRUE(saved(dir, "MaoXinxi").is_object()) << "written at once, not after the save window";
+    EXPECT_EQ(g.roster().上次下线时间, engine::DateTime::parse(kMay1)->wholeMinutes());
+    int shown = 0;
+    for (engine::Node* p : tovrel::findNode(g.scene(), "时限奖励")->children())
+        shown += p->activeSelf();
+    EXPECT_EQ(shown, 0) << "a new player has been away for no time at all";
+}
+
 TEST_F(Spine, ThreeDaysAwayCountOneRollover) {
     {
         Game g(dir, kMay1);
