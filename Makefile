@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ARGS ?=
 
-.PHONY: deps build play test unit fuzz bench format clean
+.PHONY: deps build play test check-format unit fuzz bench format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,8 +18,12 @@ build: deps
 play: build
 	./$(BUILD)/tovrel $(ARGS)
 
-# Every test under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target.
-test: unit fuzz
+# The format check, every test under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target.
+test: check-format unit fuzz
+
+# Fails on the first file clang-format would change; `make format` fixes them.
+check-format: deps
+	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror
 
 unit: deps
 	@cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVREL_SANITIZE=ON \
