@@ -20,10 +20,6 @@ engine::Node* findNode(engine::Scene& scene, std::string_view path) {
 bool callBound(engine::Scene& scene, engine::Node* target, const std::string& op, const nlohmann::json& arg) {
     auto* b = scene.service<engine::Bindings>();
     if (!b || !target) return false;
-    if (!b->has(op)) {
-        spdlog::debug("{} is not available yet", op);
-        return false;
-    }
     return b->invoke({engine::NodeRef(target), op, arg});
 }
 

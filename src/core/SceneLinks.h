@@ -1,6 +1,6 @@
 // How the economy reaches the rest of the scene: nodes by the paths the game names them with,
 // and calls into the layers above it (panels, bank display, sounds) by the operation names
-// scene data uses, where an operation that no module has registered is skipped.
+// scene data uses, where an operation that no module has registered is skipped with a warning.
 #pragma once
 
 #include "engine/core/Scene.h"

@@ -3,7 +3,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/ConfigContext.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 using namespace engine;
 
@@ -191,6 +194,28 @@ TEST(Bindings, CallsReachTheComponentAndErrorsAreSwallowed) {
     EXPECT_FALSE(b.invoke({&n, "Probe.boom", {}}));
     EXPECT_FALSE(b.invoke({&n, "Probe.missing", {}}));
     EXPECT_FALSE(b.invoke({NodeRef{}, "Probe.set", 1}));
+}
+
+TEST(Bindings, AnUnregisteredNameIsWarnedAboutOnceAndStillFails) {
+    auto log = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+    auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("bindings", log));
+    Scene s;
+    Bindings b;
+    Node& n = s.createNode("shezhi");
+    std::string why;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(b.invoke({&n, "Probe.missing", {}}, &why));
+        EXPECT_EQ(why, "unbound operation Probe.missing");
+        EXPECT_FALSE(b.invoke({&n, "Probe.other", {}}));
+    }
+    spdlog::set_default_logger(previous);
+    auto lines = log->last_formatted();
+    for (const char* name : {"Probe.missing", "Probe.other"})
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(name) != std::string::npos; }),
+                  1)
+            << name;
 }
 
 } // namespace

@@ -11,7 +11,7 @@ bool Bindings::invoke(const BoundCall& call, std::string* error) const {
     };
     auto it = ops_.find(call.op);
     if (it == ops_.end()) {
-        spdlog::warn("unbound operation \"{}\"", call.op);
+        if (warned_.insert(call.op).second) spdlog::warn("unbound operation \"{}\"", call.op);
         return fail("unbound operation " + call.op);
     }
     Node* target = call.target.get();
@@ -26,6 +26,14 @@ bool Bindings::invoke(const BoundCall& call, std::string* error) const {
         spdlog::error("operation \"{}\" on \"{}\" failed: {}", call.op, target->name(), e.what());
         return fail(e.what());
     }
+}
+
+std::vector<std::string> Bindings::names() const {
+    std::vector<std::string> out;
+    out.reserve(ops_.size());
+    for (const auto& [name, fn] : ops_)
+        out.push_back(name);
+    return out;
 }
 
 } // namespace engine

@@ -1,4 +1,5 @@
-// Name → operation registry, so scene data can wire buttons and animation events to code.
+// Name → operation registry, so scene data can wire buttons and animation events to code. A name that
+// nobody registered is warned about once per registry, so a misspelt button shows without flooding the log.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -39,6 +41,8 @@ public:
                              [method](T& c, const nlohmann::json&) { (c.*method)(); }));
     }
     bool has(const std::string& name) const { return ops_.count(name) != 0; }
+    // Every registered name, in no particular order.
+    std::vector<std::string> names() const;
     // Runs the call; a missing target, unknown name or an error inside is logged and swallowed.
     // When it fails, *error (if given) says why: the unknown name, the missing target or the error's text.
     bool invoke(const BoundCall& call, std::string* error = nullptr) const;
@@ -49,6 +53,7 @@ public:
 
 private:
     std::unordered_map<std::string, Fn> ops_;
+    mutable std::unordered_set<std::string> warned_;
 };
 
 } // namespace engine
