@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <spdlog/spdlog.h>
@@ -236,6 +237,11 @@ bool ScriptPlayer::afterFrame(Application& app, uint64_t frame) {
         if (!err.empty()) spdlog::error("script line {}: {}", a.line, err);
     }
     return ok;
+}
+
+bool ScriptPlayer::hasAfter(uint64_t frame, ScriptAction::Kind kind) const {
+    auto [b, e] = after_.equal_range(frame);
+    return std::any_of(b, e, [kind](const auto& entry) { return entry.second.kind == kind; });
 }
 
 } // namespace engine

@@ -48,6 +48,8 @@ public:
     // Actions due at the start of frame n (input, clock) and after it is drawn (screenshots, dumps).
     void beforeFrame(Application& app, uint64_t frame);
     bool afterFrame(Application& app, uint64_t frame); // false when an output failed
+    // Whether an action of this kind is due after frame n (a screenshot needs that frame drawn).
+    bool hasAfter(uint64_t frame, ScriptAction::Kind kind) const;
     // The frame after the last action: the run ends there unless --frames says otherwise.
     uint64_t endFrame() const { return end_; }
 

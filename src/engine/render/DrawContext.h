@@ -23,6 +23,8 @@ struct DrawContext {
     int width = 0, height = 0;
     // The camera of the world pass; null while screen layers draw.
     const Camera* camera = nullptr;
+    // False on a frame nobody sees: drawables skip the SDL calls and keep the rest.
+    bool pixels = true;
     // World (x, y) at depth z → pixels for the camera.
     Affine2D view(float z) const;
     bool visibleAt(float z) const;

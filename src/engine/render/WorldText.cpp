@@ -62,7 +62,8 @@ void WorldText::draw(DrawContext& ctx) {
     }
     work_ = mesh_;
     applyMeshEffects(node(), work_);
-    drawTextMesh(ctx, *face, work_, m, color);
+    // The mesh and its effects move on with every frame, seen or not.
+    if (ctx.pixels) drawTextMesh(ctx, *face, work_, m, color);
 }
 
 } // namespace engine::render

@@ -60,7 +60,8 @@ void Text::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
     }
     work_ = mesh_;
     render::applyMeshEffects(node(), work_);
-    render::drawTextMesh(ctx, *f, work_, l.toPixels, c);
+    // The mesh and its effects move on with every frame, seen or not.
+    if (ctx.pixels) render::drawTextMesh(ctx, *f, work_, l.toPixels, c);
 }
 
 } // namespace engine::ui
