@@ -134,7 +134,7 @@ void Renderer::draw(Scene& scene, bool pixels) {
     ctx.camera = nullptr;
     for (ScreenLayer* s : screens_)
         if (s->isActiveAndEnabled()) s->drawScreen(ctx);
-    if (pixels) textures_->endFrame();
+    textures_->endFrame();
 }
 
 } // namespace engine::render

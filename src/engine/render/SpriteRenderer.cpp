@@ -44,7 +44,6 @@ std::optional<Rect> SpriteRenderer::localRect() const {
 }
 
 void SpriteRenderer::draw(DrawContext& ctx) {
-    if (!ctx.pixels) return;
     bool hole = material && material->shader == Material::kEllipseHole;
     if (sprite_.empty() && !hole) return;
     auto r = localRect();

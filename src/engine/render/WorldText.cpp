@@ -62,8 +62,7 @@ void WorldText::draw(DrawContext& ctx) {
     }
     work_ = mesh_;
     applyMeshEffects(node(), work_);
-    // The mesh and its effects move on with every frame, seen or not.
-    if (ctx.pixels) drawTextMesh(ctx, *face, work_, m, color);
+    drawTextMesh(ctx, *face, work_, m, color);
 }
 
 } // namespace engine::render

@@ -51,7 +51,6 @@ Rect Image::fitted(const Rect& r, render::DrawContext* ctx) const {
 }
 
 void Image::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
-    if (!ctx.pixels) return;
     Color c = drawColor(alpha);
     if (c.a <= 0.0f) return;
     if (material && material->shader == render::Material::kEllipseHole)

@@ -60,8 +60,7 @@ void Text::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
     }
     work_ = mesh_;
     render::applyMeshEffects(node(), work_);
-    // The mesh and its effects move on with every frame, seen or not.
-    if (ctx.pixels) render::drawTextMesh(ctx, *f, work_, l.toPixels, c);
+    render::drawTextMesh(ctx, *f, work_, l.toPixels, c);
 }
 
 } // namespace engine::ui
