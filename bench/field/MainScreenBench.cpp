@@ -1,176 +1,51 @@
 // The main screen with 33 cats (more than the roster's limit, as prizes can make it), two costs
 // against a bare baseline in the same run:
-// - one physics step and the frame's updates (components, animators, nav crowd, physics world)
-//   against the same scene with every game component taken off its nodes;
+// - one headless frame of the runtime without pixels (a physics step, the frame's updates: components,
+//   animators, nav crowd, physics world) against the same scene with every game component taken off;
 // - that frame's world drawing through the renderer against the same sprites drawn straight with
 //   SDL (the picture is checked to be the same). The whole frame with the interface is reported too.
 // "ratio" is ours / bare.
+#include "common/GameStage.h"
 #include "common/SideBySide.h"
 
-#include "core/Install.h"
-#include "core/SaveFile.h"
-#include "core/SaveRecord.h"
-#include "game/Install.h"
-
-#include "engine/anim/Module.h"
-#include "engine/audio/Module.h"
-#include "engine/core/Calendar.h"
-#include "engine/input/Input.h"
-#include "engine/io/Files.h"
-#include "engine/io/Json.h"
-#include "engine/io/SceneLoader.h"
-#include "engine/io/Settings.h"
-#include "engine/nav/Module.h"
-#include "engine/physics/Module.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawContext.h"
-#include "engine/render/Module.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Module.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
 using namespace engine;
-namespace fs = std::filesystem;
 using bench::Clock;
 
-constexpr int kW = 1080, kH = 1920;
-constexpr const char* kClock = "2026-12-22T12:00:00";
+constexpr int kW = bench::kStageW, kH = bench::kStageH;
+constexpr bench::CatsPerKind k33Cats{10, 8, 6, 5, 4};
 
-void installEngine(EngineSetup& s) {
-    render::install(s);
-    ui::install(s);
-    anim::install(s);
-    physics::install(s);
-    nav::install(s);
-    audio::install(s);
-}
+// The game as the executable runs it, with the drawing timed apart.
+struct Stage : bench::GameStage {
+    explicit Stage(const std::string& tag) : GameStage("field-" + tag, k33Cats) {}
 
-// A saved game with 33 cats of every kind, catgirls and stars among them.
-void writeSave(const fs::path& dir) {
-    tovrel::SaveRecord r;
-    auto now = DateTime::parse(kClock);
-    r.isOnePlay = 0;
-    r.ziyuan = 123456;
-    r.growUp = 40;
-    r.gameTime = static_cast<int>(now->wholeDays());
-    r.outline = static_cast<int>(now->wholeMinutes()) - 95;
-    r.停止移动 = 1;
-    const int perKind[] = {10, 8, 6, 5, 4};
-    for (int k = 0; k < 5; ++k) {
-        r.counts[k] = {perKind[k] / 3, perKind[k], 0};
-        for (int i = 0; i < perKind[k]; ++i)
-            r.exp[k].push_back({i % (k + 3), (i * 7) % 35});
-    }
-    fs::create_directories(dir);
-    tovrel::SaveFile::write(DataFolder(dir), "MaoXinxi", json::writeCompact(r.toJson()));
-}
-
-// The engine as the app builds it, driven by hand so the update and the drawing can be timed apart.
-struct Stage {
-    fs::path dir;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    Resources resources{{TOVREL_ASSET_DIR, TOVREL_GEN_ASSET_DIR}};
-    DataFolder data;
-    Settings settings;
-    Input input;
-    Bindings bindings;
-    ComponentRegistry registry;
-    std::vector<std::unique_ptr<System>> systems;
-    std::vector<std::function<void(nlohmann::ordered_json&)>> hooks;
-    std::unique_ptr<render::Renderer> renderer = std::make_unique<render::Renderer>(sdl, kW, kH);
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
-
-    explicit Stage(const std::string& tag)
-        : dir(fs::temp_directory_path() / ("tovrel-bench-field-" + std::to_string(::getpid()) + "-" + tag)),
-          data(dir) {
-        writeSave(dir);
-        settings.setFile(data.path("settings.json"));
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        scene->random().seed(11);
-        scene->calendar().setFixed(*DateTime::parse(kClock), 0);
-        scene->setService<Input>(&input);
-        scene->setService<Resources>(&resources);
-        scene->setService<DataFolder>(&data);
-        scene->setService<Settings>(&settings);
-        scene->setService<ComponentRegistry>(&registry);
-        scene->setService<Bindings>(&bindings);
-        scene->setService<render::Renderer>(renderer.get());
-        EngineSetup setup{*scene, registry, bindings, systems, hooks, true};
-        installEngine(setup);
-        tovrel::installGame(setup);
-        std::string err;
-        if (!SceneLoader(*scene, registry, resources).loadScene("scenes/main", &err))
-            throw std::runtime_error(err);
-    }
-    ~Stage() {
-        scene.reset();
-        systems.clear();
-        renderer.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
-        fs::remove_all(dir);
-    }
-
-    // One headless frame without drawing: a physics step, then the frame's updates.
-    void tick() {
-        Time& t = scene->time();
-        input.beginFrame();
-        for (auto& s : systems)
-            s->input(*scene);
-        t.inFixedStep = true;
-        t.time += t.fixedDeltaTime;
-        scene->calendar().setEngineTime(t.time);
-        for (auto& s : systems)
-            s->fixedStep(*scene);
-        scene->runFixedUpdate();
-        for (auto& s : systems)
-            s->afterFixedStep(*scene);
-        ++t.stepCount;
-        t.inFixedStep = false;
-        input.endStep();
-        t.deltaTime = t.fixedDeltaTime;
-        scene->runUpdate();
-        for (auto& s : systems)
-            s->frameUpdate(*scene);
-        scene->runLateUpdate();
-        for (auto& s : systems)
-            s->beforeRender(*scene);
-        scene->flushDestroyed();
-        ++t.frameCount;
-    }
+    // One headless frame without pixels.
+    void tick() { runtime.frame(); }
+    render::Renderer& renderer() { return *runtime.renderer(); }
 
     // Takes every component the engine does not know off its node: what is left is the bare scene.
     void stripGame() {
-        ComponentRegistry engineOnly;
-        Bindings b;
-        std::vector<std::unique_ptr<System>> sys;
-        std::vector<std::function<void(nlohmann::ordered_json&)>> h;
-        Scene probe;
-        EngineSetup setup{probe, engineOnly, b, sys, h, true};
-        installEngine(setup);
-        scene->forEachNode([&](Node& n) {
+        Runtime engineOnly{Resources{}};
+        engineOnly.installEngine();
+        scene().forEachNode([&](Node& n) {
             std::vector<Component*> game;
             for (auto& c : n.components())
-                if (!engineOnly.has(std::string(c->typeName()))) game.push_back(c.get());
+                if (!engineOnly.registry().has(std::string(c->typeName()))) game.push_back(c.get());
             for (Component* c : game)
                 n.removeComponent(*c);
         });
-        scene->flushDestroyed();
-    }
-
-    int cats() {
-        Node* pen = scene->findPath("Main_t/Main/maoguanli");
-        return pen ? static_cast<int>(pen->childCount()) : 0;
+        scene().flushDestroyed();
     }
 };
 
@@ -201,7 +76,7 @@ struct BareSprites {
     SDL_Color clear{};
 
     explicit BareSprites(Stage& s) {
-        auto* cam = render::Camera::main(*s.scene);
+        auto* cam = render::Camera::main(s.scene());
         cam->aspect = static_cast<float>(kW) / kH;
         Color bg = cam->background;
         clear = {static_cast<Uint8>(std::lround(bg.r * 255)), static_cast<Uint8>(std::lround(bg.g * 255)),
@@ -210,7 +85,7 @@ struct BareSprites {
         ctx.camera = cam;
         ctx.width = kW;
         ctx.height = kH;
-        for (render::Drawable* d : s.renderer->drawOrder(*s.scene)) {
+        for (render::Drawable* d : s.renderer().drawOrder(s.scene())) {
             auto* sr = dynamic_cast<render::SpriteRenderer*>(d);
             if (!sr || !sr->isActiveAndEnabled() || sr->sprite().empty()) continue;
             auto r = sr->localRect();
@@ -235,13 +110,13 @@ struct BareSprites {
                 dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
                 angle = 0;
             }
-            SDL_Texture* tex = s.renderer->textures().get(sr->sprite(), pw, ph);
+            SDL_Texture* tex = s.renderer().textures().get(sr->sprite(), pw, ph);
             if (!tex) continue;
             Color k = sr->color;
             SDL_Color col{
                 static_cast<Uint8>(std::lround(k.r * 255)), static_cast<Uint8>(std::lround(k.g * 255)),
                 static_cast<Uint8>(std::lround(k.b * 255)), static_cast<Uint8>(std::lround(k.a * 255))};
-            bool plain = angle == 0 && col.a == 255 && s.renderer->textures().isOpaque(tex);
+            bool plain = angle == 0 && col.a == 255 && s.renderer().textures().isOpaque(tex);
             sprites.push_back({tex, dst, angle, flip, col, !plain});
         }
     }
@@ -267,22 +142,22 @@ void BM_DrawFrame33Cats(benchmark::State& state) {
         ours.tick();
     state.counters["cats"] = ours.cats();
     // The whole frame with its interface, for the record.
-    Node* canvas = ours.scene->findPath("Main_t/Main/Canvas");
-    ours.renderer->draw(*ours.scene);
+    Node* canvas = ours.scene().findPath("Main_t/Main/Canvas");
+    ours.renderer().draw(ours.scene());
     auto f0 = Clock::now();
     for (int i = 0; i < 20; ++i)
-        ours.renderer->draw(*ours.scene);
+        ours.renderer().draw(ours.scene());
     state.counters["full_frame_ms"] =
         std::chrono::duration<double, std::milli>(Clock::now() - f0).count() / 20;
     // The ratio is taken on the world: the bare side has no interface toolkit to draw with.
     canvas->setActive(false);
-    ours.renderer->draw(*ours.scene);
+    ours.renderer().draw(ours.scene());
     BareSprites bare(ours);
     state.counters["sprites"] = static_cast<double>(bare.sprites.size());
-    auto drawOurs = [&] { ours.renderer->draw(*ours.scene); };
-    auto drawBare = [&] { bare.draw(ours.sdl); };
+    auto drawOurs = [&] { ours.renderer().draw(ours.scene()); };
+    auto drawBare = [&] { bare.draw(ours.runtime.sdl()); };
     state.counters["differing_px"] =
-        static_cast<double>(bench::differingPixels(ours.surface, drawOurs, drawBare));
+        static_cast<double>(bench::differingPixels(ours.runtime.surface(), drawOurs, drawBare));
     bench::timeBoth(state, drawBare, drawOurs);
 }
 BENCHMARK(BM_DrawFrame33Cats)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,5 +1,6 @@
 // Sources without a device: state that follows play, stop, pitch, loop and the clip's length;
 // overlapping one-shots; missing and broken clips; sources from scene data.
+#include "engine/app/Runtime.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioWorld.h"
@@ -167,15 +168,10 @@ TEST_F(AudioTest, ClipsInOtherFormatsLoadByPathWithoutExtension) {
 TEST(AudioSceneData, SourcesAndTheListenerComeFromSceneFiles) {
     audio_test::TempDir dir;
     audio_test::writeTone(dir.path / "SE" / "开始.wav", 0.3f, 660, 0.5f);
-    Resources resources({dir.path});
-    Scene scene;
-    scene.setService<Resources>(&resources);
-    ComponentRegistry registry;
-    Bindings bindings;
-    std::vector<std::unique_ptr<System>> systems;
-    std::vector<std::function<void(nlohmann::ordered_json&)>> hooks;
-    EngineSetup setup{scene, registry, bindings, systems, hooks, true};
-    install(setup);
+    Runtime runtime{Resources({dir.path})};
+    runtime.install(install);
+    Scene& scene = runtime.scene();
+    auto& systems = runtime.systems();
     auto* world = scene.service<AudioWorld>();
     ASSERT_NE(world, nullptr);
     EXPECT_FALSE(world->hasDevice()) << "headless never opens a device";
@@ -185,7 +181,7 @@ TEST(AudioSceneData, SourcesAndTheListenerComeFromSceneFiles) {
         {"name": "button", "components": [
             {"type": "AudioSource", "clip": "SE/开始", "volume": 0.7, "loop": true, "playOnAwake": true},
             {"type": "AudioSource", "clip": "SE/none", "playOnAwake": true}]}]})");
-    SceneLoader loader(scene, registry, resources);
+    SceneLoader loader(scene, runtime.registry(), runtime.resources());
     std::string error;
     ASSERT_TRUE(loader.loadSceneJson(doc, &error)) << error;
     auto sources = scene.find("button")->getComponents<AudioSource>();

@@ -1,5 +1,6 @@
 // Agents on a square map with a square hole in the middle: walking around it, arriving once,
 // stopping short, heading for the nearest reachable point, and following the finger.
+#include "engine/app/Runtime.h"
 #include "engine/core/Bindings.h"
 #include "engine/core/EngineSetup.h"
 #include "engine/core/Scene.h"
@@ -180,21 +181,17 @@ TEST_F(NavTest, BrokenMapsAreReportedAndAgentsStand) {
 }
 
 TEST(NavSceneData, MapAgentAndPatrolFromASceneFile) {
-    Scene scene;
-    ComponentRegistry registry;
-    Bindings bindings;
-    std::vector<std::unique_ptr<System>> systems;
-    std::vector<std::function<void(nlohmann::ordered_json&)>> hooks;
-    EngineSetup setup{scene, registry, bindings, systems, hooks, true};
-    install(setup);
+    Runtime runtime{Resources{}};
+    runtime.install(install);
+    Scene& scene = runtime.scene();
+    auto& systems = runtime.systems();
     auto doc = nlohmann::json::parse(R"({"nodes": [
         {"name": "map", "components": [{"type": "NavMap2D", "cellSize": 0.1, "agentRadius": 0.2,
             "outline": [[-3, -3], [3, -3], [3, 3], [-3, 3]], "holes": [[[-1, -1], [1, -1], [1, 1], [-1, 1]], "bad"]}]},
         {"name": "walker", "position": [-2, -2, 0], "components": [
             {"type": "NavAgent", "speed": 3, "stoppingDistance": 0.1},
             {"type": "NavPatrol", "points": [[2, -2], [2, 2], [-2, 2]], "loop": false}]}]})");
-    Resources resources;
-    SceneLoader loader(scene, registry, resources);
+    SceneLoader loader(scene, runtime.registry(), runtime.resources());
     std::string error;
     ASSERT_TRUE(loader.loadSceneJson(doc, &error)) << error;
     auto* patrol = scene.find("walker")->getComponent<NavPatrol>();

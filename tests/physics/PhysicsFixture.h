@@ -2,6 +2,7 @@
 // down every contact, trigger and pointer callback it hears.
 #pragma once
 
+#include "engine/app/Runtime.h"
 #include "engine/core/EngineSetup.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -50,17 +51,15 @@ struct EventLog : ComponentOf<EventLog> {
     void onPointerDrag(const PointerEvent&) override { pointer("Drag"); }
 };
 
-// What the app hands the modules when they install, without the app.
+// The runtime without a renderer, for modules installed by hand.
 struct ModuleHost {
-    Scene scene;
-    Resources resources{{TOVREL_ASSET_DIR, TOVREL_GEN_ASSET_DIR}};
-    ComponentRegistry registry;
-    Bindings bindings;
-    std::vector<std::unique_ptr<System>> systems;
-    std::vector<std::function<void(nlohmann::ordered_json&)>> hooks;
+    Runtime runtime{Resources({TOVREL_ASSET_DIR, TOVREL_GEN_ASSET_DIR})};
+    Scene& scene = runtime.scene();
+    Resources& resources = runtime.resources();
+    ComponentRegistry& registry = runtime.registry();
+    std::vector<std::unique_ptr<System>>& systems = runtime.systems();
 
-    ModuleHost() { scene.setService<Resources>(&resources); }
-    EngineSetup setup() { return {scene, registry, bindings, systems, hooks, true}; }
+    EngineSetup setup() { return runtime.setup(); }
 };
 
 class PhysicsTest : public ::testing::Test {

@@ -16,7 +16,7 @@ namespace {
 
 using namespace engine;
 
-// The engine modules the showcase uses, driven in the app's order.
+// The engine modules the showcase uses, driven by the runtime.
 struct App : physics_test::ModuleHost {
     App() {
         EngineSetup setup = this->setup();
@@ -29,22 +29,7 @@ struct App : physics_test::ModuleHost {
         scene.forEachNode([&](Node& n) { scene.destroy(n); });
         scene.flushDestroyed();
     }
-    void frame() {
-        scene.time().deltaTime = scene.time().fixedDeltaTime;
-        for (auto& s : systems)
-            s->input(scene);
-        for (auto& s : systems)
-            s->fixedStep(scene);
-        scene.runFixedUpdate();
-        for (auto& s : systems)
-            s->afterFixedStep(scene);
-        scene.time().time += scene.time().fixedDeltaTime;
-        scene.runUpdate();
-        for (auto& s : systems)
-            s->frameUpdate(scene);
-        scene.runLateUpdate();
-        scene.flushDestroyed();
-    }
+    void frame() { runtime.frame(); }
 };
 
 TEST(PhysicsShowcase, BallsBounceInTheBoxTheRaySeesThemAndTheCatWalksRoundThePond) {
@@ -76,7 +61,7 @@ TEST(PhysicsShowcase, BallsBounceInTheBoxTheRaySeesThemAndTheCatWalksRoundThePon
     EXPECT_GE(cat->getComponent<nav::NavPatrol>()->arrivals, 2) << "across and back";
 
     nlohmann::ordered_json dump;
-    for (auto& hook : app.hooks)
+    for (auto& hook : app.setup().dumpHooks)
         hook(dump);
     int ballHits = 0, wallHits = 0;
     for (auto& [name, counts] : dump["contactProbes"].items()) {

@@ -78,8 +78,7 @@ struct AdScene : testing_engine::Harness {
         bindings.addMethod<StubRoster>(
             "xieRuTishi", std::function<void(StubRoster&, const J&)>(
                               [](StubRoster& r, const J& a) { r.tips.push_back(a.get<std::string>()); }));
-        engine::EngineSetup setup{*scene, registry, bindings, systems, dumpHooks, true};
-        tovrel::installPlatform(setup);
+        runtime->install(tovrel::installPlatform);
         J game = {
             {"name", "Canvas"},
             {"components", J::array({comp("Canvas")})},

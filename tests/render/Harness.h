@@ -1,13 +1,11 @@
-// A small engine for render, animation and UI tests: a scene with the render, ui and anim modules
-// installed, a software renderer drawing into a surface, input fed by hand, and frames run in the
-// app's order (input, one fixed step, update, animation, late update, draw, deferred destroys).
+// A small engine for render, animation and UI tests: the runtime with the render, ui and anim modules
+// installed, a software renderer drawing every frame into a surface, input fed by hand, and frames
+// run by the runtime.
 #pragma once
 
 #include "engine/anim/Module.h"
+#include "engine/app/Runtime.h"
 #include "engine/core/ConfigContext.h"
-#include "engine/core/EngineSetup.h"
-#include "engine/input/Input.h"
-#include "engine/io/Resources.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/render/Module.h"
 #include "engine/render/Renderer.h"
@@ -28,35 +26,22 @@ using namespace engine;
 class Harness {
 public:
     explicit Harness(int w = 1080, int h = 1920) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        SDL_Init(SDL_INIT_VIDEO);
-        IMG_Init(IMG_INIT_PNG);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        renderer = std::make_unique<render::Renderer>(sdl, w, h);
-        resources = Resources({TOVREL_ASSET_DIR, TOVREL_GEN_ASSET_DIR});
-        scene = std::make_unique<Scene>();
-        scene->setService<Input>(&input);
-        scene->setService<Resources>(&resources);
-        scene->setService<Bindings>(&bindings);
-        scene->setService<ComponentRegistry>(&registry);
-        scene->setService<render::Renderer>(renderer.get());
-        EngineSetup setup{*scene, registry, bindings, systems, dumpHooks, true};
-        render::install(setup);
-        ui::install(setup);
-        anim::install(setup);
-    }
-    ~Harness() {
-        scene.reset();
-        systems.clear();
-        renderer.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
+        std::string err;
+        EXPECT_TRUE(runtime->openRenderer(w, h, nullptr, &err)) << err;
+        // These tests read pixels and drawn meshes.
+        runtime->setDrawEveryFrame(true);
+        surface = runtime->surface();
+        sdl = runtime->sdl();
+        renderer = runtime->renderer();
+        scene = &runtime->scene();
+        runtime->install(render::install);
+        runtime->install(ui::install);
+        runtime->install(anim::install);
     }
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
+    EngineSetup setup() { return runtime->setup(); }
     // Loads scene data ({"nodes": […]}); the test fails on an error.
     void load(const nlohmann::json& doc) {
         SceneLoader loader(*scene, registry, resources);
@@ -64,9 +49,8 @@ public:
         ASSERT_TRUE(loader.loadSceneJson(doc, &err)) << err;
     }
     void loadFile(const std::string& path) {
-        SceneLoader loader(*scene, registry, resources);
         std::string err;
-        ASSERT_TRUE(loader.loadScene(path, &err)) << err;
+        ASSERT_TRUE(runtime->loadScene(path, &err)) << err;
     }
     Node& node(const std::string& path) {
         Node* n = scene->findPath(path);
@@ -95,36 +79,17 @@ public:
     }
 
     void frame(float dt = 1.0f / 60.0f) {
-        Time& t = scene->time();
-        input.beginFrame();
+        runtime->beginFrame();
         for (auto& f : after)
             f();
         after.clear();
         for (auto& f : pending)
             f();
         pending.clear();
-        for (auto& s : systems)
-            s->input(*scene);
-        t.inFixedStep = true;
-        t.time += t.fixedDeltaTime;
-        for (auto& s : systems)
-            s->fixedStep(*scene);
-        scene->runFixedUpdate();
-        for (auto& s : systems)
-            s->afterFixedStep(*scene);
-        t.inFixedStep = false;
-        input.endStep();
-        t.deltaTime = dt;
-        t.realTime += dt;
-        scene->runUpdate();
-        for (auto& s : systems)
-            s->frameUpdate(*scene);
-        scene->runLateUpdate();
-        for (auto& s : systems)
-            s->beforeRender(*scene);
-        renderer->draw(*scene);
-        scene->flushDestroyed();
-        ++t.frameCount;
+        runtime->update(1, dt);
+        runtime->render();
+        runtime->flushDestroyed();
+        runtime->endFrame();
     }
     void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i)
@@ -138,16 +103,27 @@ public:
     }
     bool save(const std::string& file) const { return IMG_SavePNG(surface, file.c_str()) == 0; }
 
+private:
+    struct Video {
+        Video() {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+            SDL_Init(SDL_INIT_VIDEO);
+            IMG_Init(IMG_INIT_PNG);
+        }
+    } video_;
+
+public:
+    std::unique_ptr<Runtime> runtime =
+        std::make_unique<Runtime>(Resources({TOVREL_ASSET_DIR, TOVREL_GEN_ASSET_DIR}));
+    Resources& resources = runtime->resources();
+    Input& input = runtime->input();
+    Bindings& bindings = runtime->bindings();
+    ComponentRegistry& registry = runtime->registry();
+    std::vector<std::unique_ptr<System>>& systems = runtime->systems();
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<render::Renderer> renderer;
-    Resources resources;
-    Input input;
-    Bindings bindings;
-    ComponentRegistry registry;
-    std::vector<std::unique_ptr<System>> systems;
-    std::vector<std::function<void(nlohmann::ordered_json&)>> dumpHooks;
-    std::unique_ptr<Scene> scene;
+    render::Renderer* renderer = nullptr;
+    Scene* scene = nullptr;
     std::vector<std::function<void()>> pending, after;
 };
 

@@ -29,10 +29,7 @@ inline J canvas(J children) {
 
 struct Harness : testing_engine::Harness {
     using testing_engine::Harness::Harness;
-    void installGame() {
-        engine::EngineSetup setup{*scene, registry, bindings, systems, dumpHooks, true};
-        tovrel::installServices(setup);
-    }
+    void installGame() { runtime->install(tovrel::installServices); }
 };
 
 // Where a canvas point lands in a window of w × h pixels showing the 1080 × 1920 canvas.

@@ -1,16 +1,8 @@
 #include "engine/app/Application.h"
 
-#include "engine/anim/Module.h"
-#include "engine/audio/Module.h"
 #include "engine/io/Json.h"
-#include "engine/io/SceneLoader.h"
-#include "engine/nav/Module.h"
-#include "engine/physics/Module.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Module.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Module.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -36,21 +28,15 @@ constexpr int kMaxStepsPerFrame = 5;
 } // namespace
 
 Application::Application(AppOptions options)
-    : options_(std::move(options)), scene_(std::make_unique<Scene>()),
-      resources_(Resources::standard(exeDir())) {
+    : options_(std::move(options)), runtime_(std::make_unique<Runtime>(Resources::standard(exeDir()))) {
     width_ = options_.width;
     height_ = options_.height;
 }
 
 Application::~Application() {
-    // Components may hold textures, bodies and sources: nodes go before the systems and SDL,
-    // and the scene object itself last, since systems unregister from it as they go.
-    scene_->clear();
-    systems_.clear();
-    renderer_.reset();
-    scene_.reset();
-    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    // The runtime's components hold textures of the window's renderer: they go first.
+    runtime_.reset();
+    if (windowRenderer_) SDL_DestroyRenderer(windowRenderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) {
         IMG_Quit();
@@ -72,17 +58,12 @@ bool Application::init(const std::function<void(EngineSetup&)>& installGame, std
     sdlStarted_ = true;
     IMG_Init(IMG_INIT_PNG);
 
-    data_ = options_.dataDir ? DataFolder(*options_.dataDir) : DataFolder::prefPath();
     std::string err;
-    if (!data_.ensure(&err)) return fail(err);
-    settings_.setFile(data_.path("settings.json"));
-    settings_.load();
+    if (!runtime_->useDataFolder(options_.dataDir ? DataFolder(*options_.dataDir) : DataFolder::prefPath(),
+                                 &err))
+        return fail(err);
 
-    if (options_.headless) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!surface_) return fail(std::string("cannot make a frame surface: ") + SDL_GetError());
-        sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
-    } else {
+    if (!options_.headless) {
         // A phone-shaped window that fits the desktop.
         SDL_DisplayMode dm;
         if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0) {
@@ -93,50 +74,32 @@ bool Application::init(const std::function<void(EngineSetup&)>& installGame, std
         window_ = SDL_CreateWindow("Tovrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &width_, &height_);
+        windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!windowRenderer_) windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!windowRenderer_) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
+        SDL_GetRendererOutputSize(windowRenderer_, &width_, &height_);
+        // A window is always looked at.
+        runtime_->setDrawEveryFrame(true);
     }
-    if (!sdlRenderer_) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
-    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
-    renderer_ = std::make_unique<render::Renderer>(sdlRenderer_, width_, height_);
+    if (!runtime_->openRenderer(width_, height_, windowRenderer_, &err)) return fail(err);
 
+    Scene& scene = runtime_->scene();
     if (options_.seed)
-        scene_->random().seed(*options_.seed);
+        scene.random().seed(*options_.seed);
     else
-        scene_->random().seed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
-    if (options_.clock) scene_->calendar().setFixed(*options_.clock, 0);
+        scene.random().seed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+    if (options_.clock) scene.calendar().setFixed(*options_.clock, 0);
+    scene.setService<Application>(this);
 
-    scene_->setService<Input>(&input_);
-    scene_->setService<Resources>(&resources_);
-    scene_->setService<DataFolder>(&data_);
-    scene_->setService<Settings>(&settings_);
-    scene_->setService<ComponentRegistry>(&registry_);
-    scene_->setService<Bindings>(&bindings_);
-    scene_->setService<Application>(this);
-    scene_->setService<render::Renderer>(renderer_.get());
-
-    EngineSetup setup{*scene_, registry_, bindings_, systems_, dumpHooks_, options_.headless};
-    render::install(setup);
-    ui::install(setup);
-    anim::install(setup);
-    physics::install(setup);
-    nav::install(setup);
-    audio::install(setup);
-    if (auto* world = scene_->service<physics::PhysicsWorld>())
-        world->setScreenToWorld([this](Vec2 px) {
-            render::Camera* cam = render::Camera::main(*scene_);
-            return cam ? cam->screenToWorld(px, width_, height_).xy() : px;
-        });
-    if (installGame) installGame(setup);
+    runtime_->installEngine();
+    if (installGame) runtime_->install(installGame);
 
     if (options_.script) {
         auto s = ScriptPlayer::load(*options_.script, &err);
         if (!s) return fail(err);
         script_ = std::make_unique<ScriptPlayer>(std::move(*s));
     }
-    SceneLoader loader(*scene_, registry_, resources_);
-    if (!loader.loadScene(options_.scenePath, &err)) return fail(err);
+    if (!runtime_->loadScene(options_.scenePath, &err)) return fail(err);
     return true;
 }
 
@@ -169,9 +132,9 @@ void Application::handleEvent(const SDL_Event& e) {
             setPaused(true);
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
             setPaused(false);
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdlRenderer_) {
-            SDL_GetRendererOutputSize(sdlRenderer_, &width_, &height_);
-            renderer_->resize(width_, height_);
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && windowRenderer_) {
+            SDL_GetRendererOutputSize(windowRenderer_, &width_, &height_);
+            runtime_->renderer()->resize(width_, height_);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -183,7 +146,7 @@ void Application::handleEvent(const SDL_Event& e) {
             if (window_) SDL_GetWindowSize(window_, &ww, &wh);
             Vec2 p{e.button.x * static_cast<float>(width_) / ww,
                    e.button.y * static_cast<float>(height_) / wh};
-            e.type == SDL_MOUSEBUTTONDOWN ? input_.pointerDown(p) : input_.pointerUp(p);
+            e.type == SDL_MOUSEBUTTONDOWN ? input().pointerDown(p) : input().pointerUp(p);
         }
         break;
     case SDL_MOUSEMOTION:
@@ -191,8 +154,8 @@ void Application::handleEvent(const SDL_Event& e) {
         {
             int ww = width_, wh = height_;
             if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-            input_.pointerMove({e.motion.x * static_cast<float>(width_) / ww,
-                                e.motion.y * static_cast<float>(height_) / wh});
+            input().pointerMove({e.motion.x * static_cast<float>(width_) / ww,
+                                 e.motion.y * static_cast<float>(height_) / wh});
         }
         break;
     case SDL_FINGERDOWN:
@@ -200,19 +163,19 @@ void Application::handleEvent(const SDL_Event& e) {
     case SDL_FINGERMOTION: {
         Vec2 p{e.tfinger.x * width_, e.tfinger.y * height_};
         if (e.type == SDL_FINGERDOWN)
-            input_.pointerDown(p);
+            input().pointerDown(p);
         else if (e.type == SDL_FINGERUP)
-            input_.pointerUp(p);
+            input().pointerUp(p);
         else
-            input_.pointerMove(p);
+            input().pointerMove(p);
         break;
     }
     case SDL_KEYDOWN:
-        if (!e.key.repeat) input_.keyDown(e.key.keysym.sym);
+        if (!e.key.repeat) input().keyDown(e.key.keysym.sym);
         if (e.key.keysym.sym == SDLK_AC_BACK) quit_ = true;
         break;
     case SDL_KEYUP:
-        input_.keyUp(e.key.keysym.sym);
+        input().keyUp(e.key.keysym.sym);
         break;
     default:
         break;
@@ -222,35 +185,25 @@ void Application::handleEvent(const SDL_Event& e) {
 void Application::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    scene_->broadcastPause(paused);
+    scene().broadcastPause(paused);
 }
 
 void Application::setFocused(bool focused) {
-    scene_->broadcastFocus(focused);
+    scene().broadcastFocus(focused);
 }
 
-void Application::fixedStep() {
-    Time& t = scene_->time();
-    t.inFixedStep = true;
-    t.time += t.fixedDeltaTime;
-    scene_->calendar().setEngineTime(t.time);
-    for (auto& s : systems_)
-        s->fixedStep(*scene_);
-    scene_->runFixedUpdate();
-    for (auto& s : systems_)
-        s->afterFixedStep(*scene_);
-    ++t.stepCount;
-    t.inFixedStep = false;
-    input_.endStep();
+bool Application::frameWanted(uint64_t frame) const {
+    if (script_ && script_->hasAfter(frame, ScriptAction::Kind::Screenshot)) return true;
+    // --screenshot shows the frame the run ends on.
+    return options_.screenshot &&
+           (quit_ || frame + 1 >= limit_ || (script_ && script_->hasAfter(frame, ScriptAction::Kind::Quit)));
 }
 
 void Application::frame(double dt) {
-    Time& t = scene_->time();
-    input_.beginFrame();
+    Time& t = scene().time();
+    runtime_->beginFrame();
     if (script_) script_->beforeFrame(*this, t.frameCount);
     if (!options_.headless) pollEvents();
-    for (auto& s : systems_)
-        s->input(*scene_);
 
     int steps = 1;
     if (!options_.headless) {
@@ -259,23 +212,13 @@ void Application::frame(double dt) {
         accumulator_ -= steps * static_cast<double>(t.fixedDeltaTime);
         if (steps > kMaxStepsPerFrame) steps = kMaxStepsPerFrame, accumulator_ = 0;
     }
-    t.deltaTime = options_.headless ? t.fixedDeltaTime : static_cast<float>(dt);
-    t.realTime += options_.headless ? t.fixedDeltaTime : dt;
-    for (int i = 0; i < steps; ++i)
-        fixedStep();
-
-    scene_->runUpdate();
-    for (auto& s : systems_)
-        s->frameUpdate(*scene_);
-    scene_->runLateUpdate();
-    for (auto& s : systems_)
-        s->beforeRender(*scene_);
-    renderer_->resize(width_, height_);
-    renderer_->draw(*scene_);
-    if (!options_.headless) SDL_RenderPresent(sdlRenderer_);
-    scene_->flushDestroyed();
+    runtime_->update(steps, options_.headless ? static_cast<double>(t.fixedDeltaTime) : dt);
+    if (frameWanted(t.frameCount)) runtime_->wantThisFrame();
+    runtime_->render();
+    if (!options_.headless) SDL_RenderPresent(windowRenderer_);
+    runtime_->flushDestroyed();
     if (script_ && !script_->afterFrame(*this, t.frameCount)) scriptFailed_ = true;
-    ++t.frameCount;
+    runtime_->endFrame();
 }
 
 void Application::runFrames(uint64_t n) {
@@ -284,19 +227,19 @@ void Application::runFrames(uint64_t n) {
 }
 
 int Application::run() {
-    uint64_t limit = options_.frames ? *options_.frames : UINT64_MAX;
-    if (!options_.frames && script_) limit = script_->endFrame();
-    if (!options_.frames && options_.headless && !script_) limit = 1;
+    limit_ = options_.frames ? *options_.frames : UINT64_MAX;
+    if (!options_.frames && script_) limit_ = script_->endFrame();
+    if (!options_.frames && options_.headless && !script_) limit_ = 1;
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!quit_ && scene_->time().frameCount < limit) {
+    while (!quit_ && scene().time().frameCount < limit_) {
         uint64_t now = SDL_GetPerformanceCounter();
         double dt = options_.headless ? Time::kFixedStep : static_cast<double>(now - last) / freq;
         last = now;
         frame(dt);
     }
     // Leaving is a quit for the game too: it saves here.
-    scene_->broadcastQuit();
+    scene().broadcastQuit();
     int code = scriptFailed_ ? 1 : 0;
     std::string err;
     if (options_.screenshot && !saveScreenshot(*options_.screenshot, &err)) {
@@ -311,8 +254,10 @@ int Application::run() {
 }
 
 bool Application::saveScreenshot(const std::filesystem::path& file, std::string* error) {
+    // Asked for without warning (a test, a run cut short): the picture is drawn from the state now.
+    runtime_->drawNow();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+    bool ok = shot && SDL_RenderReadPixels(runtime_->sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                            shot->pitch) == 0;
     if (ok) ok = IMG_SavePNG(shot, file.c_str()) == 0;
     if (!ok && error) *error = "cannot write screenshot " + file.string() + ": " + SDL_GetError();
@@ -321,19 +266,7 @@ bool Application::saveScreenshot(const std::filesystem::path& file, std::string*
 }
 
 nlohmann::ordered_json Application::dumpState() const {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    // One member per component type (the first in scene order), inactive nodes included.
-    scene_->forEachNode([&](Node& n) {
-        for (auto& c : n.components()) {
-            std::string name(c->typeName());
-            if (out.contains(name)) continue;
-            nlohmann::ordered_json d = c->dump();
-            if (!d.is_null()) out[name] = std::move(d);
-        }
-    });
-    for (auto& hook : dumpHooks_)
-        hook(out);
-    return out;
+    return runtime_->dumpState();
 }
 
 bool Application::writeDump(const std::filesystem::path& file, std::string* error) const {
@@ -348,7 +281,7 @@ Vec2 Application::canvasToPixels(Vec2 c) const {
 }
 
 Vec2 Application::worldToPixels(Vec3 w) const {
-    render::Camera* cam = render::Camera::main(*scene_);
+    render::Camera* cam = render::Camera::main(runtime_->scene());
     if (!cam) return {w.x, w.y};
     cam->aspect = static_cast<float>(width_) / static_cast<float>(height_);
     return cam->worldToScreen(w, width_, height_);

@@ -1,15 +1,13 @@
-// The main loop: input, fixed 1/60 s steps, frame update, animation, late update, render,
-// deferred destroys. Headless runs exactly one step per frame and draws into a surface.
+// The executable's loop around the runtime: the SDL window and its events, the command line, the input
+// script, screenshots and dumps. Headless runs exactly one step per frame and draw a frame into a surface
+// only when a screenshot will read it.
 #pragma once
 
 #include "engine/app/Options.h"
+#include "engine/app/Runtime.h"
 #include "engine/app/Script.h"
-#include "engine/core/EngineSetup.h"
-#include "engine/input/Input.h"
-#include "engine/io/Files.h"
-#include "engine/io/Resources.h"
-#include "engine/io/Settings.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,14 +16,9 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
 union SDL_Event;
 
 namespace engine {
-
-namespace render {
-class Renderer;
-}
 
 class Application {
 public:
@@ -59,44 +52,37 @@ public:
     Vec2 worldToPixels(Vec3 world) const;
 
     const AppOptions& options() const { return options_; }
-    Scene& scene() { return *scene_; }
-    Input& input() { return input_; }
-    Resources& resources() { return resources_; }
-    DataFolder& data() { return data_; }
-    Settings& settings() { return settings_; }
-    ComponentRegistry& registry() { return registry_; }
-    Bindings& bindings() { return bindings_; }
+    Runtime& runtime() { return *runtime_; }
+    Scene& scene() { return runtime_->scene(); }
+    Input& input() { return runtime_->input(); }
+    Resources& resources() { return runtime_->resources(); }
+    DataFolder& data() { return runtime_->data(); }
+    Settings& settings() { return runtime_->settings(); }
+    ComponentRegistry& registry() { return runtime_->registry(); }
+    Bindings& bindings() { return runtime_->bindings(); }
     ScriptPlayer* script() { return script_.get(); }
     int windowWidth() const { return width_; }
     int windowHeight() const { return height_; }
-    SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
+    SDL_Renderer* sdlRenderer() const { return runtime_->sdl(); }
 
 private:
     void pollEvents();
     void handleEvent(const SDL_Event& e);
-    void fixedStep();
+    // Whether something will read the pixels of the frame now running.
+    bool frameWanted(uint64_t frame) const;
 
     AppOptions options_;
-    std::unique_ptr<Scene> scene_;
-    Input input_;
-    Resources resources_;
-    DataFolder data_;
-    Settings settings_;
-    ComponentRegistry registry_;
-    Bindings bindings_;
-    std::vector<std::unique_ptr<System>> systems_;
-    std::unique_ptr<render::Renderer> renderer_;
+    std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<ScriptPlayer> script_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* windowRenderer_ = nullptr;
     int width_ = 1080, height_ = 1920;
     double accumulator_ = 0;
+    uint64_t limit_ = UINT64_MAX;
     bool quit_ = false;
     bool sdlStarted_ = false;
     bool paused_ = false;
     bool scriptFailed_ = false;
-    std::vector<std::function<void(nlohmann::ordered_json&)>> dumpHooks_;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -358,6 +359,11 @@ bool ScriptPlayer::afterFrame(Application& app, uint64_t frame) {
         if (!err.empty()) spdlog::error("script line {}: {}", a.line, err);
     }
     return ok;
+}
+
+bool ScriptPlayer::hasAfter(uint64_t frame, ScriptAction::Kind kind) const {
+    auto [b, e] = after_.equal_range(frame);
+    return std::any_of(b, e, [kind](const auto& entry) { return entry.second.kind == kind; });
 }
 
 } // namespace engine

@@ -60,6 +60,8 @@ public:
     // A node path that names no node ends the run there, and afterFrame reports the failure.
     void beforeFrame(Application& app, uint64_t frame);
     bool afterFrame(Application& app, uint64_t frame); // false when an output or a node path failed
+    // Whether an action of this kind is due after frame n (a screenshot needs that frame drawn).
+    bool hasAfter(uint64_t frame, ScriptAction::Kind kind) const;
     // The frame after the last action: the run ends there unless --frames says otherwise.
     uint64_t endFrame() const { return end_; }
 

@@ -88,7 +88,7 @@ SDL_Color toSdl(Color c) {
 
 void drawImage(DrawContext& ctx, SDL_Texture* tex, const Affine2D& m, const Rect& r, Color color, UvRect uv,
                bool flipX, bool flipY) {
-    if (!tex || color.a <= 0.0f || r.w == 0 || r.h == 0) return;
+    if (!ctx.pixels || !tex || color.a <= 0.0f || r.w == 0 || r.h == 0) return;
     // The image's top-left corner and its right and down edges in pixels.
     Vec2 o = m.apply({r.x, r.y + r.h});
     Vec2 U = m.applyVector({r.w, 0}), V = m.applyVector({0, -r.h});
@@ -153,7 +153,7 @@ void fillRect(DrawContext& ctx, const Affine2D& m, const Rect& r, Color color) {
 
 void drawTriangles(DrawContext& ctx, SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices,
                    const std::vector<int>& indices) {
-    if (vertices.empty()) return;
+    if (!ctx.pixels || vertices.empty()) return;
     SDL_RenderGeometry(ctx.sdl, tex, vertices.data(), static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
@@ -271,7 +271,8 @@ bool drawUprightHole(DrawContext& ctx, const Affine2D& m, const Rect& r, Color c
 } // namespace
 
 void drawEllipseHole(DrawContext& ctx, const Affine2D& m, const Rect& r, Color color, const Material& mat) {
-    if (color.a <= 0.0f) return;
+    // Its scratch texture depends only on its parameters: nothing to keep up on unseen frames.
+    if (!ctx.pixels || color.a <= 0.0f) return;
     if (drawUprightHole(ctx, m, r, color, mat)) return;
     float cx = mat.getFloat("_CenterX", 0.5f), cy = mat.getFloat("_CenterY", 0.5f);
     float hw = mat.getFloat("_Width"), hh = mat.getFloat("_Height"), rate = mat.getFloat("_LengthRate");

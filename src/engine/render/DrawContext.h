@@ -23,6 +23,9 @@ struct DrawContext {
     int width = 0, height = 0;
     // The camera of the world pass; null while screen layers draw.
     const Camera* camera = nullptr;
+    // False on a frame nobody sees: the SDL calls are skipped, everything else (texture sizes asked
+    // of the cache, text layout) runs as on a drawn frame, so the next drawn frame looks the same.
+    bool pixels = true;
     // World (x, y) at depth z → pixels for the camera.
     Affine2D view(float z) const;
     bool visibleAt(float z) const;

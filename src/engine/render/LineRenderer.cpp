@@ -63,6 +63,7 @@ void LineRenderer::configure(const nlohmann::json& j, ConfigContext&) {
 }
 
 void LineRenderer::draw(DrawContext& ctx) {
+    if (!ctx.pixels) return;
     if (points.size() < 2) return;
     std::vector<Vec3> world;
     Affine2D m = node().worldMatrix();
@@ -91,6 +92,7 @@ void TrailRenderer::lateUpdate() {
 }
 
 void TrailRenderer::draw(DrawContext& ctx) {
+    if (!ctx.pixels) return;
     // Newest first, so the start width and colour are at the head, which sits on the node.
     std::vector<Vec3> world;
     if (emitting) world.push_back(node().worldPosition());

@@ -107,7 +107,7 @@ std::vector<Drawable*> Renderer::drawOrder(Scene& scene) {
     return out;
 }
 
-void Renderer::draw(Scene& scene) {
+void Renderer::draw(Scene& scene, bool pixels) {
     collect(scene);
     DrawContext ctx;
     ctx.sdl = sdl_;
@@ -116,13 +116,16 @@ void Renderer::draw(Scene& scene) {
     ctx.scene = &scene;
     ctx.width = width_;
     ctx.height = height_;
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    clearTo(sdl_, cameras_.empty() ? Color::rgb(0x7ec8e3) : cameras_.front()->background);
+    ctx.pixels = pixels;
+    if (pixels) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        clearTo(sdl_, cameras_.empty() ? Color::rgb(0x7ec8e3) : cameras_.front()->background);
+    }
     for (size_t i = 0; i < cameras_.size(); ++i) {
         Camera* cam = cameras_[i];
         cam->aspect = static_cast<float>(width_) / static_cast<float>(height_);
-        if (i > 0 && cam->clear) clearTo(sdl_, cam->background);
+        if (pixels && i > 0 && cam->clear) clearTo(sdl_, cam->background);
         ctx.camera = cam;
         for (auto& it : items_)
             if (it.drawable->isActiveAndEnabled() && cam->visibleAt(it.levels.back().z))

@@ -26,7 +26,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void resize(int w, int h) { width_ = w, height_ = h; }
-    virtual void draw(Scene& scene);
+    // Without pixels (a frame nobody looks at) only what a drawn frame changes besides them runs:
+    // cameras' aspect, text meshes and their effects.
+    virtual void draw(Scene& scene, bool pixels = true);
     SDL_Renderer* sdl() const { return sdl_; }
     int width() const { return width_; }
     int height() const { return height_; }

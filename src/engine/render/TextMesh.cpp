@@ -197,6 +197,7 @@ Vec2 measureText(FontFace& face, std::u32string_view text, const TextStyle& styl
 
 void drawTextMesh(DrawContext& ctx, const FontFace& face, const TextMesh& mesh, const Affine2D& m,
                   Color color) {
+    if (!ctx.pixels) return;
     bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0;
     size_t pageCount = face.pageCount();
     for (size_t p = 0; p < pageCount; ++p) {

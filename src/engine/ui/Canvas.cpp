@@ -162,7 +162,7 @@ void Canvas::drawScreen(render::DrawContext& ctx) {
         for (Graphic* g : v.node.getComponents<Graphic>()) {
             if (!g->isActiveAndEnabled()) continue;
             bool same = (!current && !v.clip) || (current && v.clip && SDL_RectEquals(current, v.clip));
-            if (!same) {
+            if (!same && ctx.pixels) {
                 SDL_RenderSetClipRect(ctx.sdl, v.clip);
                 current = v.clip ? (held = *v.clip, &held) : nullptr;
             }

@@ -1,0 +1,53 @@
+// A long headless run of the real game through the engine runtime (a new game, and a save with 30
+// cats): the frames drawn only when asked for (ours) against every frame drawn, the old headless way
+// (bare), two stages on the same seed and clock playing the same frames side by side. Reported: frames
+// per second and the multiple of real time (game seconds per wall second) of each, "ratio" ours / bare
+// in time, and "same_state" 1 when both stages end in the same state dump.
+#include "common/GameStage.h"
+#include "common/SideBySide.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kFramesPerIteration = 600;
+
+void BM_HeadlessRun(benchmark::State& state) {
+    const bool saved = state.range(0) != 0;
+    const bench::CatsPerKind cats = saved ? bench::CatsPerKind{9, 7, 6, 5, 3} : bench::CatsPerKind{};
+    bench::GameStage every(saved ? "run-every" : "new-every", cats);
+    bench::GameStage asked(saved ? "run-asked" : "new-asked", cats);
+    every.runtime.setDrawEveryFrame(true);
+    auto run = [](bench::GameStage& s) {
+        for (int i = 0; i < kFramesPerIteration; ++i)
+            s.runtime.frame();
+    };
+    bench::timeBoth(
+        state, [&] { run(every); }, [&] { run(asked); }, "s_per_600_frames", 1.0);
+    for (const char* side : {"bare", "ours"}) {
+        double seconds = state.counters[std::string(side) + "_s_per_600_frames"];
+        state.counters[std::string(side) + "_fps"] = kFramesPerIteration / seconds;
+        state.counters[std::string(side) + "_x_realtime"] = kFramesPerIteration / 60.0 / seconds;
+    }
+    state.counters["cats"] = asked.cats();
+    state.counters["frames_drawn_ours"] = static_cast<double>(asked.runtime.framesDrawn());
+    state.counters["same_state"] = every.runtime.dumpState() == asked.runtime.dumpState();
+    state.SetLabel(saved ? "30 cats: drawn when asked vs every frame"
+                         : "new game: drawn when asked vs every frame");
+}
+BENCHMARK(BM_HeadlessRun)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    SDL_Init(SDL_INIT_VIDEO);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}
