@@ -66,10 +66,22 @@ struct ScriptRun : ::testing::Test {
 
 TEST(ScriptParse, MalformedLinesNameFileAndLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"wait", "s:1:"},           {"wait x", "s:1:"},        {"tap 1", "s:1:"},
-        {"\nhold 1 2", "s:2:"},     {"swipe 1 2 3 4", "s:1:"}, {"key down NoSuchKey", "s:1:"},
-        {"clock tomorrow", "s:1:"}, {"dance", "s:1:"},         {"screenshot", "s:1:"},
+        {"wait", "s:1:"},
+        {"wait x", "s:1:"},
+        {"tap 1", "s:1:"},
+        {"\nhold 1 2", "s:2:"},
+        {"swipe 1 2 3 4", "s:1:"},
+        {"key down NoSuchKey", "s:1:"},
+        {"clock tomorrow", "s:1:"},
+        {"dance", "s:1:"},
+        {"screenshot", "s:1:"},
         {"tap world 1", "s:1:"},
+        // Counts that would overflow the frame or the clock, or record a swipe for ever.
+        {"wait 9223372036854775807", "s:1:"},
+        {"hold 1 2 99999999999", "s:1:"},
+        {"swipe 1 2 3 4 100000000", "s:1:"},
+        {"clock +9223372036854775807d", "s:1:"},
+        {"clock -99999999999999h", "s:1:"},
     };
     for (const auto& [text, where] : cases) {
         std::string err;
