@@ -10,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Base64.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Slider.h"
@@ -276,7 +277,9 @@ void JsonConfig::loadMaoXinxi() {
         // Only a folder without the file is a new game; a file there that is no record is kept first.
         if (found.state == SaveFile::State::Fine) {
             found.state = SaveFile::State::Unreadable;
-            found.error = found.doc.empty() ? "empty" : "not a save record (no \"growUp\")";
+            found.error = !found.doc.empty()                      ? "not a save record (no \"growUp\")"
+                          : engine::stripBom(found.bytes).empty() ? "empty"
+                                                                  : "an empty record";
             存档已读取 = keepFound(kMainRecord, found);
         }
         initMaoXinxi();
@@ -336,7 +339,7 @@ void JsonConfig::loadnewXinxi() {
     bool whole = found.doc.contains("1") && unusable.empty();
     if (!whole && found.state == SaveFile::State::Fine) {
         found.state = SaveFile::State::Damaged;
-        found.error = unusable.empty() ? "without task 1" : "partly unusable (tasks " + unusable + ")";
+        found.error = unusable.empty() ? "missing task 1" : "partly unusable (tasks " + unusable + ")";
         任务已读取_ = keepFound(kTaskFile, found);
     }
     if (!whole) writenewXinxi();

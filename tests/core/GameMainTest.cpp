@@ -445,7 +445,9 @@ TEST_F(Spine, TaskFilesKeepEveryReadableStateAndAreKeptAsideWhenNotWhole) {
             EXPECT_EQ(tasks[std::to_string(k)]["info"], state) << c.what << ", task " << k << " on disk";
         fs::path aside = dir / "newComponent.unreadable-20240501-100000";
         EXPECT_EQ(fs::exists(aside), c.keptAside) << c.what;
-        if (c.keptAside) EXPECT_EQ(coretest::slurp(aside), bytes) << c.what;
+        if (c.keptAside) {
+            EXPECT_EQ(coretest::slurp(aside), bytes) << c.what;
+        }
         fs::remove_all(dir);
     }
 }
