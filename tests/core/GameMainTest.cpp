@@ -415,7 +415,7 @@ TEST_F(Spine, TaskFilesKeepEveryReadableStateAndAreKeptAsideWhenNotWhole) {
         std::map<int, int> states;
         bool keptAside;
     } cases[] = {
-        {"every task", R"({"1":{"info":3},"2":{"info":2},"3":{"info":1})", {{1, 3}, {2, 2}, {3, 1}}, false},
+        {"every task", R"({"1":{"info":3},"2":{"info":2},"3":{"info":1}})", {{1, 3}, {2, 2}, {3, 1}}, false},
         {"without task 1", R"({"2":{"info":3},"3":{"info":2}})", {{1, 1}, {2, 3}, {3, 2}}, true},
         {"a state that does not exist",
          R"({"1":{"info":3},"2":{"info":2},"3":{"info":9}})",
