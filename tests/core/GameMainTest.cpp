@@ -171,7 +171,9 @@ TEST_F(Spine, ASaveThatIsThereButIsNoRecordIsKeptAsideBeforeANewGame) {
             Game g(dir, kMay1);
             g.seconds(1);
         }
-        EXPECT_EQ(coretest::slurp(dir / "MaoXinxi.unreadable-20240501-100000"), c.bytes) << c.what;
+        fs::path aside = dir / "MaoXinxi.unreadable-20240501-100000";
+        EXPECT_TRUE(fs::exists(aside)) << c.what;
+        EXPECT_EQ(coretest::slurp(aside), c.bytes) << c.what;
         EXPECT_EQ(saved(dir, "MaoXinxi")["ziyuan"], "50") << c.what;
         fs::remove_all(dir);
     }
