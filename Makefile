@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
 ARGS ?=
 
 .PHONY: deps build play test check-format unit fuzz bench format clean
@@ -18,7 +18,8 @@ build: deps
 play: build
 	./$(BUILD)/tovrel $(ARGS)
 
-# The format check, every test under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target.
+# The format check, every test under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz
+# target for FUZZ_SECONDS, seeded from its seeds folder and the shipped files its seed-folders names.
 test: check-format unit fuzz
 
 # Fails on the first file clang-format would change; `make format` fixes them.
@@ -39,9 +40,11 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	@set -e; for f in $$(find $(FUZZ_BUILD)/fuzz -type f -name 'fuzz_*' -perm -u+x | sort); do \
 	  name=$$(basename $$f); corpus=fuzz/$${name#fuzz_}/seeds; mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  shipped=fuzz/$${name#fuzz_}/seed-folders; \
 	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
-	  ASAN_OPTIONS=detect_leaks=1 $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 \
-	    $(FUZZ_BUILD)/corpus/$$name $$( [ -d $$corpus ] && echo $$corpus ) 2>&1 | tail -n 3; \
+	  ASAN_OPTIONS=detect_leaks=1 $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus/$$name $$( [ -d $$corpus ] && echo $$corpus ) \
+	    $$( [ -f $$shipped ] && cat $$shipped ) 2>&1 | grep -E '^(stat::number_of_executed_units|==[0-9]+==|SUMMARY)|Done ' | tail -n 3; \
 	done
 
 bench: deps

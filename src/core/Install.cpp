@@ -43,7 +43,7 @@ void bindGameMain(engine::Bindings& b) {
              {"播放广告", &GameMain::播放广告},
              {"广告处理", &GameMain::广告处理},
          })
-        b.addMethod<GameMain>(name, Op<GameMain>([fn](GameMain& g, const nlohmann::json& a) {
+        b.addMethod<GameMain>(name, Op<GameMain>([fn = fn](GameMain& g, const nlohmann::json& a) {
                                   (g.*fn)(engine::json::asInt(a).value_or(0));
                               }));
     b.addMethod<GameMain>("setMusicValue", Op<GameMain>([](GameMain& g, const nlohmann::json& a) {

@@ -10,10 +10,12 @@
 #include "engine/app/Application.h"
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Base64.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Slider.h"
 
+#include <climits>
 #include <cstdio>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
@@ -131,13 +133,21 @@ bool JsonConfig::readKept(const std::string& name, SaveFile::Read& out) {
     }
     out = SaveFile::read(*folder, name);
     if (out.state == SaveFile::State::Missing || out.state == SaveFile::State::Fine) return true;
-    auto aside = SaveFile::keepAside(*folder, name, out, stampOf(scene().calendar().now()));
+    return keepFound(name, out);
+}
+
+bool JsonConfig::keepFound(const std::string& name, const SaveFile::Read& found) {
+    auto* folder = scene().service<engine::DataFolder>();
+    auto aside =
+        folder ? SaveFile::keepAside(*folder, name, found, stampOf(scene().calendar().now())) : std::nullopt;
     if (!aside) {
         spdlog::error("save file \"{}\" is {} and cannot be kept aside; it is not written in this run", name,
-                      out.error);
+                      found.error);
         return false;
     }
-    spdlog::error("save file \"{}\" is {}; a copy is kept as {}", name, out.error, aside->string());
+    // Named within the data folder: the log never shows the player's home path.
+    spdlog::error("save file \"{}\" is {}; it is kept as \"{}\"", name, found.error,
+                  aside->filename().string());
     return true;
 }
 
@@ -264,6 +274,14 @@ void JsonConfig::loadMaoXinxi() {
     r.exp = {};
     auto rep = r.read(found.doc);
     if (!rep.present) {
+        // Only a folder without the file is a new game; a file there that is no record is kept first.
+        if (found.state == SaveFile::State::Fine) {
+            found.state = SaveFile::State::Unreadable;
+            found.error = !found.doc.empty()                      ? "not a save record (no \"growUp\")"
+                          : engine::stripBom(found.bytes).empty() ? "empty"
+                                                                  : "an empty record";
+            存档已读取 = keepFound(kMainRecord, found);
+        }
         initMaoXinxi();
         return;
     }
@@ -276,10 +294,7 @@ void JsonConfig::loadMaoXinxi() {
         if (found.state == SaveFile::State::Fine) {
             found.state = SaveFile::State::Damaged;
             found.error = "partly unusable";
-            auto* folder = scene().service<engine::DataFolder>();
-            if (!folder ||
-                !SaveFile::keepAside(*folder, kMainRecord, found, stampOf(scene().calendar().now())))
-                存档已读取 = false;
+            存档已读取 = keepFound(kMainRecord, found);
         }
     }
     scatter(r, *gm, *mj);
@@ -309,18 +324,25 @@ void JsonConfig::loadnewXinxi() {
     SaveFile::Read found;
     任务已读取_ = readKept(kTaskFile, found);
     auto& tasks = taskList();
-    if (found.doc.contains("1")) {
-        for (int k = 1; k <= static_cast<int>(found.doc.size()); ++k) {
-            auto it = found.doc.find(std::to_string(k));
-            if (it == found.doc.end()) break;
-            auto state = it->is_object() ? engine::json::getInt(*it, "info") : std::nullopt;
-            auto t = tasks.find(k);
-            if (state && *state >= 1 && *state <= 3 && t != tasks.end())
-                t->second.任务状态 = static_cast<int16_t>(*state);
-        }
-    } else {
-        writenewXinxi();
+    // Every state that can be read is kept, whatever else is wrong with the file.
+    std::string unusable;
+    for (const auto& [key, v] : found.doc.items()) {
+        auto k = engine::json::parseInt64(key);
+        auto t = k && std::to_string(*k) == key && *k >= 1 && *k <= INT_MAX ? tasks.find(static_cast<int>(*k))
+                                                                            : tasks.end();
+        auto state = v.is_object() ? engine::json::getInt(v, "info") : std::nullopt;
+        if (t != tasks.end() && state && *state >= 1 && *state <= 3)
+            t->second.任务状态 = static_cast<int16_t>(*state);
+        else
+            unusable += (unusable.empty() ? "" : ", ") + key;
     }
+    bool whole = found.doc.contains("1") && unusable.empty();
+    if (!whole && found.state == SaveFile::State::Fine) {
+        found.state = SaveFile::State::Damaged;
+        found.error = unusable.empty() ? "missing task 1" : "partly unusable (tasks " + unusable + ")";
+        任务已读取_ = keepFound(kTaskFile, found);
+    }
+    if (!whole) writenewXinxi();
     if (taskS) taskS->loadInfo();
 }
 

@@ -60,6 +60,8 @@ private:
     Main_Jumao* roster() const;
     // Reads a save file; a damaged one is kept aside first. False when it could not be kept.
     bool readKept(const std::string& name, SaveFile::Read& out);
+    // Keeps a file that was found but cannot be used as it is; false (logged) when it cannot.
+    bool keepFound(const std::string& name, const SaveFile::Read& found);
     std::map<int, Task::taskInfo> ownTasks_;
     bool 任务已读取_ = false;
 };

@@ -146,7 +146,7 @@ SaveFile::Read SaveFile::read(const engine::DataFolder& folder, std::string_view
     if (!bytes) {
         Read r;
         r.state = State::Unreadable;
-        r.error = "cannot be opened";
+        r.error = "not readable";
         return r;
     }
     return decode(*bytes);
@@ -155,12 +155,11 @@ SaveFile::Read SaveFile::read(const engine::DataFolder& folder, std::string_view
 std::optional<std::filesystem::path> SaveFile::keepAside(const engine::DataFolder& folder,
                                                          std::string_view name, const Read& found,
                                                          std::string_view stamp) {
-    auto aside = engine::moveAside(folder.path(name), stamp);
-    if (!aside) return std::nullopt;
-    // A damaged record still loads in part: leave a copy in place to be read again should the
-    // game stop before its next save.
-    if (found.state == State::Damaged) engine::writeFileAtomic(folder.path(name), found.bytes);
-    return aside;
+    // A damaged record still loads in part, so it stays in place to be read again should the game
+    // stop before its next save replaces it; the copy is made first. Nothing in an unreadable file
+    // can be used, so it is simply moved.
+    if (found.state == State::Damaged) return engine::copyAside(folder.path(name), found.bytes, stamp);
+    return engine::moveAside(folder.path(name), stamp);
 }
 
 } // namespace tovrel

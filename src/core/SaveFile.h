@@ -35,7 +35,8 @@ public:
     static bool write(const engine::DataFolder& folder, std::string_view name, std::string_view text,
                       std::string* error = nullptr);
     static Read read(const engine::DataFolder& folder, std::string_view name);
-    // Keeps a damaged or unreadable file as "<name>.unreadable-<stamp>"; nullopt when it cannot.
+    // Keeps a damaged or unreadable file as "<name>.unreadable-<stamp>"; nullopt when it cannot. A
+    // damaged file is copied and stays in place, an unreadable one is moved.
     static std::optional<std::filesystem::path> keepAside(const engine::DataFolder& folder,
                                                           std::string_view name, const Read& found,
                                                           std::string_view stamp);

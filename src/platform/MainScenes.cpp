@@ -82,8 +82,7 @@ void MainScenes::onReport(const AdEvent& e) {
         else
             spdlog::debug("advertising: no main controller on \"bg_map\" to preload a video");
     } else if (e.kind == K::Location) {
-        // Only the answer the consent rules need is passed on; the location itself is not logged.
-        spdlog::info("advertising: user location received ({} the EU)", e.inEU ? "in" : "outside");
+        // Only the answer the consent rules need is used; nothing about where the player is gets logged.
         AdSystem* ads = AdSystem::of(scene());
         if (e.inEU && ads && ads->sdk().consentUndetermined()) ads->sdk().showConsentDialog();
     }

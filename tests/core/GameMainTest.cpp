@@ -10,6 +10,7 @@
 #include "services/SoundManager.h"
 
 #include <cstdlib>
+#include <map>
 #include <sys/wait.h>
 
 using coretest::Game;
@@ -150,6 +151,32 @@ TEST_F(Spine, AnUnreadableSaveIsKeptAsideBeforeANewGame) {
     g.seconds(1);
     EXPECT_EQ(coretest::slurp(dir / "MaoXinxi.unreadable-20240501-100000"), "this is not a save");
     EXPECT_EQ(saved(dir, "MaoXinxi")["ziyuan"], "50");
+}
+
+TEST_F(Spine, ASaveThatIsThereButIsNoRecordIsKeptAsideBeforeANewGame) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a record without growUp",
+         tovrel::SaveFile::encode(R"({"ziyuan":"999999","baimao":{"nitai":0,"len":5,"czlen":0}})")},
+        {"an empty object", tovrel::SaveFile::encode("{}")},
+        {"an empty file", ""},
+        {"a byte-order mark alone", "\xEF\xBB\xBF"},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(dir);
+        coretest::spit(dir / "MaoXinxi", c.bytes);
+        {
+            Game g(dir, kMay1);
+            g.seconds(1);
+        }
+        fs::path aside = dir / "MaoXinxi.unreadable-20240501-100000";
+        EXPECT_TRUE(fs::exists(aside)) << c.what;
+        EXPECT_EQ(coretest::slurp(aside), c.bytes) << c.what;
+        EXPECT_EQ(saved(dir, "MaoXinxi")["ziyuan"], "50") << c.what;
+        fs::remove_all(dir);
+    }
 }
 
 TEST_F(Spine, ACutShortSaveLoadsWhatItCan) {
@@ -383,24 +410,48 @@ TEST_F(Spine, CatsPairsAndABigTotalComeBackAfterARestart) {
     }
 }
 
-TEST_F(Spine, TaskStatesLoadAndAFileWithoutTaskOneIsRewritten) {
-    coretest::spit(dir / "MaoXinxi", tovrel::SaveFile::encode(engine::json::writeCompact(goingRecord())));
-    coretest::spit(dir / "newComponent", tovrel::SaveFile::encode(R"({"2":{"info":3}})"));
-    {
-        Game g(dir, kMay1);
-        g.frames(2);
+TEST_F(Spine, TaskFilesKeepEveryReadableStateAndAreKeptAsideWhenNotWhole) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::map<int, int> states;
+        bool keptAside;
+    } cases[] = {
+        {"every task", R"({"1":{"info":3},"2":{"info":2},"3":{"info":1}})", {{1, 3}, {2, 2}, {3, 1}}, false},
+        {"without task 1", R"({"2":{"info":3},"3":{"info":2}})", {{1, 1}, {2, 3}, {3, 2}}, true},
+        {"a state that does not exist",
+         R"({"1":{"info":3},"2":{"info":2},"3":{"info":9}})",
+         {{1, 3}, {2, 2}, {3, 1}},
+         true},
+        {"a gap and entries that are no tasks",
+         R"({"1":{"info":2},"3":{"info":3},"x":1,"4":[]})",
+         {{1, 2}, {2, 1}, {3, 3}},
+         true},
+        {"nothing", "{}", {{1, 1}, {2, 1}}, true},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(dir);
+        coretest::spit(dir / "MaoXinxi", tovrel::SaveFile::encode(engine::json::writeCompact(goingRecord())));
+        std::string bytes = tovrel::SaveFile::encode(c.text);
+        coretest::spit(dir / "newComponent", bytes);
+        {
+            Game g(dir, kMay1);
+            g.frames(2);
+            auto& list = g.config().taskList();
+            for (auto [k, state] : c.states)
+                EXPECT_EQ(list[k].任务状态, state) << c.what << ", task " << k;
+            g.quit();
+        }
         auto tasks = saved(dir, "newComponent");
-        EXPECT_EQ(tasks["1"]["info"], 1);
-        EXPECT_EQ(tasks["2"]["info"], 1);
+        for (auto [k, state] : c.states)
+            EXPECT_EQ(tasks[std::to_string(k)]["info"], state) << c.what << ", task " << k << " on disk";
+        fs::path aside = dir / "newComponent.unreadable-20240501-100000";
+        EXPECT_EQ(fs::exists(aside), c.keptAside) << c.what;
+        if (c.keptAside) {
+            EXPECT_EQ(coretest::slurp(aside), bytes) << c.what;
+        }
+        fs::remove_all(dir);
     }
-    coretest::spit(dir / "newComponent",
-                   tovrel::SaveFile::encode(R"({"1":{"info":3},"2":{"info":2},"3":{"info":9}})"));
-    Game g(dir, kMay1);
-    g.frames(2);
-    auto& list = g.config().taskList();
-    EXPECT_EQ(list[1].任务状态, 3);
-    EXPECT_EQ(list[2].任务状态, 2);
-    EXPECT_EQ(list[3].任务状态, 1) << "a state that does not exist is not taken";
 }
 
 TEST_F(Spine, TheStateDumpHoldsTheSpineFields) {

@@ -3,6 +3,8 @@
 
 #include "engine/io/Base64.h"
 
+#include <sys/stat.h>
+
 using tovrel::SaveFile;
 namespace fs = std::filesystem;
 using State = SaveFile::State;
@@ -99,6 +101,27 @@ TEST(SaveFile, WriteReadAndKeepAside) {
     EXPECT_NE(*second, *aside);
     EXPECT_EQ(coretest::slurp(*second), "nonsense!");
     EXPECT_FALSE(fs::exists(dir / "MaoXinxi"));
+    fs::remove_all(dir);
+}
+
+TEST(SaveFile, KeepingADamagedFileAsideNeverTakesItFromItsPlace) {
+    // A start at any moment must find the damaged record, the best save there is, in its place.
+    auto dir = coretest::freshFolder("d");
+    engine::DataFolder folder(dir);
+    std::string cut = SaveFile::encode(R"({"growUp":1,"ziyuan":"5","outline":3})").substr(0, 30);
+    coretest::spit(dir / "MaoXinxi", cut);
+    auto inode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    ino_t before = inode(dir / "MaoXinxi");
+    auto found = SaveFile::read(folder, "MaoXinxi");
+    ASSERT_EQ(found.state, State::Damaged);
+    auto aside = SaveFile::keepAside(folder, "MaoXinxi", found, "20240501-100000");
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(inode(dir / "MaoXinxi"), before) << "the file in place was never moved or rewritten";
+    EXPECT_NE(inode(*aside), before);
+    EXPECT_EQ(coretest::slurp(*aside), cut);
     fs::remove_all(dir);
 }
 

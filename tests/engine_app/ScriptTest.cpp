@@ -88,6 +88,12 @@ TEST(ScriptParse, MalformedLinesNameFileAndLine) {
         {"down node a 1", "s:1:"},
         {"swipe node a 5", "s:1:"},
         {"swipe node a node b", "s:1:"},
+        // Counts that would overflow the frame or the clock, or record a swipe for ever.
+        {"wait 9223372036854775807", "s:1:"},
+        {"hold 1 2 99999999999", "s:1:"},
+        {"swipe 1 2 3 4 100000000", "s:1:"},
+        {"clock +9223372036854775807d", "s:1:"},
+        {"clock -99999999999999h", "s:1:"},
     };
     for (const auto& [text, where] : cases) {
         std::string err;

@@ -1,4 +1,5 @@
-// Save-file plumbing: strict JSON reads, the compact writer, Base64, BOM, atomic writes, settings.
+// Save-file plumbing: strict JSON reads, the compact writer, Base64, BOM,
+// atomic writes, settings.
 #include "engine/io/Base64.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
@@ -107,6 +108,60 @@ TEST(Files, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
     EXPECT_EQ(readFile(f), "new") << "a failed write keeps the old file";
 }
 
+TEST(Files, AtomicWriteNeverFollowsALinkPlantedBesideTheTarget) {
+    TempDir dir;
+    fs::path f = dir.path / "MaoXinxi";
+    fs::path victim = dir.path / "victim";
+    writeFileAtomic(victim, "precious");
+    // At the fixed name older builds gave their temporary.
+    fs::create_symlink(victim, dir.path / ("MaoXinxi.tmp-" + std::to_string(::getpid())));
+    ASSERT_TRUE(writeFileAtomic(f, "new"));
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f)));
+    EXPECT_EQ(readFile(f), "new");
+}
+
+TEST(Files, StaleTemporariesOfGoneWritersAreRemovedAtStart) {
+    TempDir dir;
+    const std::string gone = "999999999", alive = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"MaoXinxi.tmp-" + gone, true},
+        {"newComponent.tmp-" + gone + "-a1B2c3", true},
+        {"settings.json.tmp-" + alive + "-abcdef", false}, // a writer that is still running
+        {"MaoXinxi.tmp-" + gone + "-toolong", false},
+        {"MaoXinxi.tmp-x", false},
+        {"MaoXinxi", false},
+        {"MaoXinxi.unreadable-20240501-100000", false},
+    };
+    for (const auto& c : cases)
+        writeFileAtomic(dir.path / c.name, "x");
+    fs::create_directory(dir.path / ("folder.tmp-" + gone));
+    ASSERT_TRUE(DataFolder(dir.path).ensure());
+    for (const auto& c : cases)
+        EXPECT_EQ(!fs::exists(dir.path / c.name), c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir.path / ("folder.tmp-" + gone))) << "only files are ours";
+}
+
+TEST(Files, CopyAsideLeavesTheFileInPlace) {
+    TempDir dir;
+    fs::path f = dir.path / "MaoXinxi";
+    writeFileAtomic(f, "half a save");
+    auto a = copyAside(f, "half a save", "100");
+    auto b = copyAside(f, "half a save", "100");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b) << "a second copy never replaces the first";
+    EXPECT_EQ(readFile(*a), "half a save");
+    EXPECT_EQ(readFile(*b), "half a save");
+    EXPECT_EQ(readFile(f), "half a save");
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(dir.path))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 3u) << "no temporary is left behind";
+}
+
 TEST(Files, MoveAsideKeepsEveryUnreadableCopy) {
     TempDir dir;
     fs::path f = dir.path / "MaoXinxi";
@@ -167,6 +222,37 @@ TEST(Resources, TextByPathWithoutExtensionAndFolderCaseFolded) {
     EXPECT_FALSE(r.text("../etc/passwd"));
     EXPECT_EQ(r.list("Config"), (std::vector<std::string>{"level", "弹球奖励"}));
     EXPECT_EQ(r.count("nothing"), 0u);
+}
+
+TEST(Resources, PathsFromDataNeverReachOutsideTheAssets) {
+    TempDir dir;
+    fs::path assets = dir.path / "assets", outside = dir.path / "outside";
+    fs::create_directories(assets / "prefabs");
+    fs::create_directories(outside);
+    writeFileAtomic(assets / "prefabs" / "cat.json", "{}");
+    writeFileAtomic(outside / "secret.json", "{\"secret\":1}");
+    fs::create_symlink(outside / "secret.json", assets / "prefabs" / "link.json");
+    fs::create_directory_symlink(outside, assets / "elsewhere");
+    Resources r({assets});
+    struct Case {
+        std::string path;
+        bool found;
+    } cases[] = {
+        {"prefabs/cat", true},
+        {(outside / "secret").string(), false},
+        {"prefabs/../../outside/secret", false},
+        {"../outside/secret", false},
+        {"prefabs/link", false},
+        {"elsewhere/secret", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(r.text(c.path).has_value(), c.found) << c.path;
+    std::string why;
+    EXPECT_FALSE(confinedPath(assets, "/etc/passwd", &why));
+    EXPECT_EQ(why, "is absolute");
+    EXPECT_EQ(confinedPath(assets, "levels/1.json"), assets / "levels" / "1.json")
+        << "a file still to be written is inside too";
 }
 
 } // namespace

@@ -21,9 +21,16 @@ bool number(const std::string& s, float& out) {
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
 }
 
+// A year of frames: more is a typing slip, and would overflow the frame count.
+constexpr int64_t kMostFrames = 60LL * 60 * 60 * 24 * 366;
+// A swipe records every frame of its path.
+constexpr int64_t kMostSwipeFrames = 60LL * 60 * 10;
+// A thousand years.
+constexpr int64_t kMostSeconds = 60LL * 60 * 24 * 366 * 1000;
+
 bool count(const std::string& s, int64_t& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && out >= 0;
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && out >= 0 && out <= kMostFrames;
 }
 
 // "+3d", "+90m", "-1h", "+30s" or "+30".
@@ -51,7 +58,9 @@ bool duration(const std::string& s, int64_t& seconds) {
         break;
     }
     int64_t n = 0;
-    if (!count(digits, n)) return false;
+    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (r.ec != std::errc{} || r.ptr != digits.data() + digits.size() || n < 0 || n > kMostSeconds / scale)
+        return false;
     seconds = (s[0] == '-' ? -n : n) * scale;
     return true;
 }
@@ -212,8 +221,8 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
             to.world = from.world && from.node.empty();
             if (!point(i, to)) return bad("swipe needs two points and a number of frames");
             int64_t n = 0;
-            if (!frames(i++, n) || n < 1 || i != w.size())
-                return bad("swipe needs a number of frames (at least 1)");
+            if (!frames(i++, n) || n < 1 || n > kMostSwipeFrames || i != w.size())
+                return bad("swipe needs a number of frames (1 to " + std::to_string(kMostSwipeFrames) + ")");
             pointer(from, to);
             ScriptAction start = a;
             start.kind = K::Down;

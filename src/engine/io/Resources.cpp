@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <set>
+#include <spdlog/spdlog.h>
 
 #ifndef TOVREL_ASSET_DIR
 #define TOVREL_ASSET_DIR "assets"
@@ -62,12 +63,25 @@ std::optional<fs::path> foldCaseFolders(const fs::path& root, std::string_view p
 } // namespace
 
 std::optional<fs::path> Resources::locate(std::string_view path, const std::vector<std::string>& exts) const {
-    if (path.find("..") != std::string_view::npos) return std::nullopt;
+    // Paths come from scene, prefab and clip files: none may reach a file outside the assets.
+    auto refuse = [path](const std::string& why) {
+        spdlog::error("resource path \"{}\" {}: refused, resources are read from the assets folder only",
+                      path, why);
+        return false;
+    };
+    if (auto why = leavesFolder(path)) {
+        refuse(*why);
+        return std::nullopt;
+    }
     std::error_code ec;
+    auto inside = [&](const fs::path& root, const fs::path& p) {
+        std::string why;
+        return confinedPath(root, p.lexically_relative(root).string(), &why) || refuse(why);
+    };
     for (const auto& root : roots_)
         for (const auto& ext : exts) {
             fs::path p = root / fs::path(std::string(path) + ext);
-            if (fs::is_regular_file(p, ec)) return p;
+            if (fs::is_regular_file(p, ec)) return inside(root, p) ? std::optional(p) : std::nullopt;
         }
     for (const auto& root : roots_) {
         auto base = foldCaseFolders(root, path);
@@ -75,7 +89,7 @@ std::optional<fs::path> Resources::locate(std::string_view path, const std::vect
         for (const auto& ext : exts) {
             fs::path p = *base;
             p += ext;
-            if (fs::is_regular_file(p, ec)) return p;
+            if (fs::is_regular_file(p, ec)) return inside(root, p) ? std::optional(p) : std::nullopt;
         }
     }
     return std::nullopt;

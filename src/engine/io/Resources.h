@@ -20,7 +20,8 @@ public:
     void addRoot(std::filesystem::path root) { roots_.push_back(std::move(root)); }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
-    // The first file at path + one of exts (".json" and ".txt" for text).
+    // The first file at path + one of exts (".json" and ".txt" for text). A path that is absolute,
+    // climbs out with "..", or leads out of its root through a link is refused and logged.
     std::optional<std::filesystem::path> locate(std::string_view path,
                                                 const std::vector<std::string>& exts) const;
     // Text with any byte-order mark removed.

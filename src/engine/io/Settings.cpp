@@ -18,8 +18,10 @@ void Settings::load() {
     if (!doc || !doc->is_object()) {
         auto stamp = std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
         auto aside = moveAside(file_, stamp);
-        spdlog::error("settings file {} is unreadable ({}); kept as {} and starting with defaults",
-                      file_.string(), err.empty() ? "not an object" : err, aside ? aside->string() : "?");
+        std::string why = err.empty() ? "not an object" : err;
+        // Named within the data folder: the log never shows the player's home path.
+        spdlog::error("settings file \"{}\" is unreadable ({}); kept as \"{}\", starting with defaults",
+                      file_.filename().string(), why, aside ? aside->filename().string() : "?");
         return;
     }
     for (auto& [k, v] : doc->items()) {
