@@ -1,10 +1,13 @@
 #include "core/Main_Jumao.h"
 
+#include "core/BonusRules.h"
 #include "core/FieldPieces.h"
 #include "core/GameMain.h"
 #include "core/JsonConfig.h"
 #include "core/MaoMoudleBase.h"
 #include "core/MaoMoveBase.h"
+#include "core/OrangeCatRules.h"
+#include "core/RosterRules.h"
 #include "core/SceneLinks.h"
 
 #include "engine/anim/Animator.h"
@@ -280,11 +283,10 @@ void Main_Jumao::syncStoreShow() {
 }
 
 void Main_Jumao::显示时限奖励() {
-    int64_t m = scene().calendar().minutes() - 上次下线时间;
-    int64_t n = m < 630 ? m / 30 + 1 : 21;
+    int n = RosterRules::时限奖励数(scene().calendar().minutes() - 上次下线时间);
     engine::Node* parcels = findNode(scene(), "时限奖励");
     if (!parcels) return;
-    for (int64_t i = 1; i < n; ++i)
+    for (int i = 1; i <= n; ++i)
         if (engine::Node* p = parcels->findChild(std::to_string(i))) p->setActive(true);
 }
 
@@ -293,7 +295,7 @@ std::pair<int, int> Main_Jumao::计算满星(const std::vector<MaoXinXi>& a) con
     for (const MaoXinXi& item : a) {
         auto* cat = item.obj ? item.obj->getComponent<MaoMoveBase>() : nullptr;
         if (!cat) continue;
-        if (cat->星级 == item.type + 1) ++full;
+        if (cat->星级 == RosterRules::满星(item.type)) ++full;
         if (cat->拟态 != 0) ++girls;
     }
     return {full, girls};
@@ -307,15 +309,14 @@ void Main_Jumao::计算满星拟态猫() {
         f += full;
         g += girls;
     }
-    满星猫增益 = static_cast<float>(f) / 10.0f;
-    拟态猫增益 = static_cast<float>(g) / 10.0f;
-    float level = GMmanager->getCurLevel().x / 10.0f;
-    等级增益 = level >= 4.9f ? 6.0f : level;
-    拟态收益 = 2.0f * static_cast<float>(拟态);
-    时间增益 = std::min(static_cast<float>(GMmanager->总游戏时间) / 10.0f, 6.0f);
-    总收益 = std::min(等级增益 + 拟态收益 + 满星猫增益 + 拟态猫增益 + 时间增益 + 系统增益 +
-                          static_cast<float>(倍数),
-                      66.0f);
+    BonusRules::增益 b =
+        BonusRules::计算({f, g, GMmanager->getCurLevel().x, 拟态, GMmanager->总游戏时间, 系统增益, 倍数});
+    满星猫增益 = b.满星猫增益;
+    拟态猫增益 = b.拟态猫增益;
+    等级增益 = b.等级增益;
+    拟态收益 = b.拟态收益;
+    时间增益 = b.时间增益;
+    总收益 = b.总收益;
     if (engine::Node* counter = scene().find("ziyuanshuliang"))
         setLabel(counter->findChild("增益"), "*" + floatText(总收益));
     if (engine::Node* title = scene().find("biaoti"))
@@ -411,7 +412,7 @@ int Main_Jumao::猫总数() const {
 int Main_Jumao::商店价格(int kind) const {
     static const char* const columns[] = {"baimao", "heimao", "lanmao", "hongmao"};
     if (kind < 1 || kind > 4) throw std::out_of_range("no store price for kind " + std::to_string(kind));
-    int row = std::max(std::min(static_cast<int>(counts(kind).y), 限制数量), 1);
+    int row = RosterRules::价格行(static_cast<int>(counts(kind).y), 限制数量);
     const JsonConfig* tables = GMmanager ? GMmanager->jsonConfig.get() : nullptr;
     auto v = tables ? ConfigTables::cellInt(tables->consume, row, columns[kind - 1]) : std::nullopt;
     if (!v)
@@ -421,7 +422,7 @@ int Main_Jumao::商店价格(int kind) const {
 }
 
 int Main_Jumao::getHuangmaoNum(int) const {
-    int row = mZhi.mao == 0 ? 1 : std::max(std::min(mZhi.mao, 限制数量), 1);
+    int row = RosterRules::价格行(mZhi.mao, 限制数量);
     const JsonConfig* tables = GMmanager ? GMmanager->jsonConfig.get() : nullptr;
     auto v = tables ? ConfigTables::cellInt(tables->consume, row, "huangmao") : std::nullopt;
     if (!v)
@@ -631,7 +632,7 @@ void Main_Jumao::打开碰撞(engine::Node* cat) {
 }
 
 void Main_Jumao::addBaimao() {
-    if (maoSize >= 限制数量) {
+    if (RosterRules::满员(maoSize, 限制数量)) {
         xieRuTishi(kFull);
         return;
     }
@@ -658,8 +659,8 @@ void Main_Jumao::addBaimao() {
 // Merges n full-star plain cats of the source kind into one cat of the next kind.
 void Main_Jumao::合成升级(int source) {
     static const char* const words[] = {"小白猫", "小灰猫", "小蓝猫"};
-    int target = source + 1, n = source + 1;
-    if (maoSize >= 限制数量 + source) {
+    int target = source + 1, n = RosterRules::合成数量(source);
+    if (RosterRules::满员(maoSize, 限制数量, n - 1)) {
         xieRuTishi(kFull);
         return;
     }
@@ -674,7 +675,8 @@ void Main_Jumao::合成升级(int source) {
     std::vector<engine::NodeRef> eligible;
     for (const MaoXinXi& item : from) {
         auto* m = moveOf(item);
-        if (m && !item.isExe && m->星级 >= source + 1 && m->拟态 == 0) eligible.push_back(item.obj);
+        if (m && !item.isExe && m->星级 >= RosterRules::满星(source) && m->拟态 == 0)
+            eligible.push_back(item.obj);
     }
     if (static_cast<int>(counts(source).y) < n || static_cast<int>(eligible.size()) < n) {
         playEffect(scene(), "feifacaozuo");
@@ -717,7 +719,7 @@ void Main_Jumao::增加猫经验(engine::Node* 猫) {
     auto* cat = 猫 ? 猫->getComponent<MaoMoveBase>() : nullptr;
     if (!cat) return;
     int k = cat->猫类型();
-    if (cat->星级 >= k + 1) {
+    if (cat->星级 >= RosterRules::满星(k)) {
         playEffect(scene(), "feifacaozuo");
         return;
     }
@@ -744,10 +746,7 @@ std::optional<int32_t> Main_Jumao::喂食单价(const MaoMoveBase& cat) const {
     const JsonConfig* tables = GMmanager ? GMmanager->jsonConfig.get() : nullptr;
     auto e = tables ? ConfigTables::cellInt(tables->level, k, "exp") : std::nullopt;
     if (!e) return std::nullopt;
-    int32_t c = *e * k * 2;
-    if (cat.拟态 != 0) c = c * cat.拟态 * 10;
-    if (cat.星级 > 0) c = c * (cat.星级 + 1);
-    return c;
+    return RosterRules::喂食单价(*e, k, cat.拟态, cat.星级);
 }
 
 // ---- display ----
@@ -764,9 +763,7 @@ void Main_Jumao::initLayout() {
 }
 
 void Main_Jumao::openMaojiao() {
-    static const int kAt[] = {1, 8, 18, 30, 45};
-    for (int i = 0; i < 5; ++i)
-        if (mZhi.mao == kAt[i]) addMaojiao(i + 1);
+    if (int source = RosterRules::猫脚(mZhi.mao)) addMaojiao(source);
 }
 
 void Main_Jumao::addMaojiao(int num) {
@@ -832,8 +829,8 @@ void Main_Jumao::写增益窗口() {
 }
 
 void Main_Jumao::增加倍数() {
-    倍数 += 10;
-    gm().倍数天数 = 3;
+    倍数 += BonusRules::kExtraStep;
+    gm().倍数天数 = BonusRules::kExtraDays;
     save();
     guarded("bonus figures", [this] { 计算满星拟态猫(); });
     // Offered from the bonus window itself, which is then still open and shows the new figures at once.
@@ -854,7 +851,7 @@ void Main_Jumao::kanGuanggao() {
 }
 
 void Main_Jumao::看广告增加倍数() {
-    if (系统增益 + 55 > 1) {
+    if (BonusRules::可加倍数(系统增益)) {
         奖励窗口写入(
             "喵喵提示: 是否需要看广告增加 10 倍数呢？每天削减30%, 可以叠加哦~, 叠加会重新计算削减的哟~",
             [this] { 确定增加倍数(); }, 42);
@@ -872,12 +869,7 @@ void Main_Jumao::确定停止移动() {
 }
 
 void Main_Jumao::赠送奖励() {
-    static const double kDivisor[] = {20, 30, 40, 50};
-    double g = GMmanager ? static_cast<double>(GMmanager->gameSize) : 0.0;
-    double m = 拟态 > 0 ? static_cast<double>(拟态) : 1.0;
-    int64_t amount = 0;
-    if (每日赠送 >= 1 && 每日赠送 <= 4)
-        amount = static_cast<int64_t>(std::trunc(g / kDivisor[每日赠送 - 1] * 1000.0 * m + 100.0));
+    int64_t amount = RosterRules::每日赠送数量(GMmanager ? GMmanager->gameSize : 0, 拟态, 每日赠送);
     每日赠送 -= 1;
     engine::Node* window = findNode(scene(), "Main_t/Main/Canvas/jiangli");
     if (window) {
@@ -999,9 +991,7 @@ void Main_Jumao::打开所有猫的动画() {
 }
 
 int Main_Jumao::获得资源数量() const {
-    float l = GMmanager ? GMmanager->getCurLevel().x : 0.0f;
-    float m = 拟态 > 0 ? static_cast<float>(拟态) : 1.0f;
-    return static_cast<int>(l / 5.0f * 250.0f * m + 200.0f);
+    return RosterRules::视频资源(GMmanager ? GMmanager->getCurLevel().x : 0.0f, 拟态);
 }
 
 void Main_Jumao::clickBeizi() {
@@ -1019,20 +1009,15 @@ engine::Vec3 Main_Jumao::level() const {
 }
 
 int Main_Jumao::getJumaoNum() const {
-    int row = growUp >= 5001 ? 5000 : growUp == 0 ? 1 : growUp;
+    int row = OrangeCatRules::价格行(growUp);
     const JsonConfig* tables = GMmanager ? GMmanager->jsonConfig.get() : nullptr;
     auto a = tables ? ConfigTables::cellInt(tables->jumao, row, "jumao") : std::nullopt;
     if (!a) throw std::runtime_error("table \"Config/jumao\" has no row " + std::to_string(row));
-    static const int kFactor[] = {1, 10, 100, 1000};
-    return *a * kFactor[std::clamp(拟态, 0, 3)];
+    return *a * OrangeCatRules::形态倍数(拟态);
 }
 
 int Main_Jumao::升级步长() const {
-    int upper = static_cast<int>(level().z);
-    int left = upper - growUp;
-    if (static_cast<float>(upper) / 10.0f >= static_cast<float>(left)) return std::max(left, 1);
-    int s = upper / 10;
-    return s < 2 ? 1 : s;
+    return OrangeCatRules::升级步长(static_cast<int>(level().z), growUp);
 }
 
 void Main_Jumao::Big() {
@@ -1075,7 +1060,7 @@ void Main_Jumao::Big() {
         }
         return;
     }
-    if (拟态 < 3) {
+    if (拟态 < OrangeCatRules::kLastForm) {
         if (jumaoshiyongs) jumaoshiyongs->durationThreshold = 0.015f;
         growUp = 0;
         拟态 += 1;
@@ -1151,8 +1136,7 @@ void Main_Jumao::addGrowUpExp(int addNum) {
 }
 
 void Main_Jumao::detectionExpAlter() {
-    float f = static_cast<float>(拟态);
-    float g = f * 0.4f + static_cast<float>(growUp) / BigNum / (f + 1.0f);
+    float g = OrangeCatRules::体型(拟态, growUp, BigNum);
     node().setLocalScale({OldScale.x * (1 + g), OldScale.y * (1 + g), OldScale.z});
     if (!草丛_) 草丛_ = scene().find("item_caocong");
     if (草丛_) 草丛_->setLocalScale({g * 0.1f + 0.1f, g * 0.1f + 0.1f, 1});
@@ -1161,7 +1145,7 @@ void Main_Jumao::detectionExpAlter() {
 
 void Main_Jumao::setdiPoi() {
     float w = node().localScale().x;
-    diPoi = (拟态 == 0 ? 0.25f : 拟态 == 1 ? 0.5f : 0.6f) - w * 0.5f;
+    diPoi = OrangeCatRules::脚底(拟态, w);
     if (auto* layout = node().getComponent<Layout>()) layout->diPoi = diPoi;
 }
 
@@ -1172,7 +1156,7 @@ void Main_Jumao::关闭橘猫形态1() {
 
 void Main_Jumao::检测拟态() {
     if (static_cast<int>(level().x) == maxLevel) {
-        if (拟态 < 3) {
+        if (拟态 < OrangeCatRules::kLastForm) {
             拟态 += 1;
             growUp = 0;
             // The new form starts at its own size rather than the last form's full size.

@@ -4,6 +4,7 @@
 #include "core/GameMain.h"
 #include "core/JsonConfig.h"
 #include "core/Main_Jumao.h"
+#include "core/RosterRules.h"
 #include "core/SceneLinks.h"
 #include "field/MaoAward.h"
 #include "field/MaoMoudle.h"
@@ -323,7 +324,7 @@ void maoButton::点击() {
     if (t - 双击计数时间 > kDoubleTapGap) {
         双击计数 = 0;
     } else if (双击计数 != 0) {
-        if (m && m->星级 == 猫类型() + 1) {
+        if (m && m->星级 == RosterRules::满星(猫类型())) {
             // The evolution window finds the cat by its serial number.
             callBound(scene(), findNode(scene(), "Main_t/Main/Canvas/shezhi"), "mUIScript.打开升阶",
                       m->index);
@@ -375,7 +376,7 @@ void maoButton::喂食() {
             if (bar->type == engine::ui::Image::Type::Filled)
                 bar->setFillAmount(static_cast<float>(m->经验 + m->星级 * m->最大经验) /
                                    static_cast<float>(m->最大经验 * (k + 1)));
-    if (m->星级 >= k + 1) return;
+    if (m->星级 >= RosterRules::满星(k)) return;
     std::optional<int32_t> c = 单价();
     if (!c) {
         playEffect(scene(), "feifacaozuo");
@@ -425,7 +426,7 @@ void maoButton::增加2星() {
     Main_Jumao* mj = roster();
     if (!m || !mj) return;
     int k = 猫类型(), s = m->星级;
-    if (s >= k + 1) return;
+    if (s >= RosterRules::满星(k)) return;
     m->addStar();
     if (s == k) {
         int64_t amount = 5 * static_cast<int64_t>(表经验().value_or(0));
