@@ -113,7 +113,7 @@ void MaoMove::startMove() {
     countSize = 0;
     MaxCountSize = scene().random().range(fixationSize / 2, fixationSize + fixationSize / 2 - 1);
     if (Main_Jumao* roster = rosterOf(jumao))
-        fixationSize = RosterRules::停留基数(roster->maoSize, fixationSize);
+        fixationSize = RosterRules::停留基数(roster->猫总数(), fixationSize);
     standKey = false;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Main_Jumao.h"
 #include "core/RosterRules.h"
 #include "core/SceneLinks.h"
+#include "core/mUIScriptBase.h"
 #include "field/MaoAward.h"
 #include "field/MaoMoudle.h"
 #include "field/MaoMove.h"
@@ -53,11 +54,8 @@ void windowSize(engine::Scene& scene, int& w, int& h) {
     h = r ? r->height() : 1920;
 }
 
-// The mUIScript on "shezhi" is read through its dumped fields, so this layer needs no header of it.
-nlohmann::ordered_json uiFields(engine::Scene& scene) {
-    engine::Node* shezhi = findNode(scene, "Main_t/Main/Canvas/shezhi");
-    engine::Component* ui = shezhi ? shezhi->getComponentByName("mUIScript") : nullptr;
-    return ui ? ui->dump() : nlohmann::ordered_json();
+mUIScriptBase* panelOf(engine::Scene& scene) {
+    return componentOn<mUIScriptBase>(findNode(scene, "Main_t/Main/Canvas/shezhi"));
 }
 
 bool shown(engine::Scene& scene, const char* path) {
@@ -176,12 +174,8 @@ void maoButton::变小() {
 bool maoButton::窗口挡住() const {
     if (shown(scene(), "Main_t/Main/Canvas/storeBack") || shown(scene(), "Main_t/Main/Canvas/增益窗口关闭"))
         return true;
-    nlohmann::ordered_json ui = uiFields(scene());
-    if (!ui.is_object()) return false;
-    auto evolving = ui.find("升阶窗口");
-    auto open = ui.find("isopen");
-    return (evolving != ui.end() && evolving->is_boolean() && evolving->get<bool>()) ||
-           (open != ui.end() && *open == 1);
+    mUIScriptBase* panel = panelOf(scene());
+    return panel && panel->挡住猫();
 }
 
 void maoButton::鼠标抬起() {
@@ -326,8 +320,7 @@ void maoButton::点击() {
     } else if (双击计数 != 0) {
         if (m && m->星级 == RosterRules::满星(猫类型())) {
             // The evolution window finds the cat by its serial number.
-            callBound(scene(), findNode(scene(), "Main_t/Main/Canvas/shezhi"), "mUIScript.打开升阶",
-                      m->index);
+            if (mUIScriptBase* panel = panelOf(scene())) panel->打开升阶(m->index);
         } else if (Main_Jumao* mj = roster()) {
             mj->tishichuangkouxieru("需要满星级的猫咪!", nullptr, 48);
         }
