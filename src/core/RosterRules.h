@@ -16,7 +16,8 @@ int 价格行(int count, int limit);
 int32_t 喂食单价(int32_t exp, int kind, int 拟态, int 星级);
 // What the free video pays at this orange-cat level and form.
 int 视频资源(float level, int 拟态);
-// The daily gift: 每日赠送 counts 4 … 1 down through the day's gifts; none once it is spent.
+// The daily gift: 每日赠送 counts 4 … 1 down through the day's gifts, each larger than the last; none
+// once it is spent.
 int64_t 每日赠送数量(int gameSize, int 拟态, int 每日赠送);
 // The cats of the source kind (1–3) a merge takes for one of the next kind.
 int 合成数量(int source);

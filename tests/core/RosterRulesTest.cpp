@@ -37,11 +37,11 @@ TEST(RosterRules, TheFreeVideoPaysMoreWithTheOrangeCatsLevelAndForm) {
         EXPECT_EQ(R::视频资源(level, form), paid) << "level " << level << ", form " << form;
 }
 
-TEST(RosterRules, TheDailyGiftShrinksThroughTheDayAndEndsWhenSpent) {
+TEST(RosterRules, TheDailyGiftGrowsThroughTheDayAndEndsWhenSpent) {
     // (games played, form, gifts left, amount)
     const std::tuple<int, int, int, int64_t> cases[] = {
-        {1, 0, 4, 150}, {1, 0, 3, 133}, {1, 0, 2, 125}, {1, 0, 1, 120},   {1, 0, 0, 0},
-        {1, 0, 5, 0},   {1, 0, -1, 0},  {6, 2, 3, 500}, {40, 1, 4, 2100}, {0, 0, 4, 100},
+        {1, 0, 4, 120}, {1, 0, 3, 125}, {1, 0, 2, 133},   {1, 0, 1, 150},  {1, 0, 0, 0},
+        {1, 0, 5, 0},   {1, 0, -1, 0},  {20, 2, 3, 1100}, {25, 1, 4, 600}, {0, 0, 4, 100},
     };
     for (auto [games, form, left, amount] : cases)
         EXPECT_EQ(R::每日赠送数量(games, form, left), amount)
