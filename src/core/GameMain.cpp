@@ -2,9 +2,13 @@
 
 #include "core/DayRollover.h"
 #include "core/JsonConfig.h"
+#include "core/LevelManagerBase.h"
 #include "core/Main_Jumao.h"
+#include "core/MaoJiaoBase.h"
 #include "core/MaoMoudleBase.h"
 #include "core/SceneLinks.h"
+#include "core/jiazaiBase.h"
+#include "core/mUIScriptBase.h"
 #include "core/shooterSystemBase.h"
 
 #include "engine/audio/AudioSource.h"
@@ -274,8 +278,7 @@ void GameMain::loadDada() {
         立即保存();
     }
     isLoad = true;
-    engine::Node* ui = UI ? UI.get() : findNode(scene(), "Main_t/Main/Canvas/shezhi");
-    callBound(scene(), ui, "mUIScript.刷新界面");
+    if (mUIScriptBase* panel = 主面板()) panel->刷新界面();
 }
 
 void GameMain::saveData() {
@@ -382,19 +385,23 @@ void GameMain::jiazaijiemian(int type, bool isCZ) {
     }
     engine::Node& overlay = scene().instantiate(*jiazaiObj);
     overlay.setActive(true);
-    callBound(scene(), &overlay, "jiazai.setType", type);
-    callBound(scene(), &overlay, "jiazai.initJiazai");
-    callBound(scene(), &overlay, "jiazai.setRukou", isCZ ? 1 : 2);
+    if (auto* loading = overlay.getComponent<jiazaiBase>()) {
+        loading->setType(type);
+        loading->initJiazai();
+        loading->setRukou(isCZ ? 1 : 2);
+    }
 }
 
 void GameMain::openMaojiao() {
     for (int i = 1; i <= std::min(maojiao, 5); ++i)
-        callBound(scene(), node().findChild("maojiao" + std::to_string(i)), "MaoJiao.open");
+        if (auto* meow = componentOn<MaoJiaoBase>(node().findChild("maojiao" + std::to_string(i))))
+            meow->open();
 }
 
 void GameMain::cloceMaojiao() {
     for (int i = 1; i <= std::min(maojiao, 5); ++i)
-        callBound(scene(), node().findChild("maojiao" + std::to_string(i)), "MaoJiao.cloce");
+        if (auto* meow = componentOn<MaoJiaoBase>(node().findChild("maojiao" + std::to_string(i))))
+            meow->cloce();
 }
 
 void GameMain::setMusicValue(float num) {
@@ -408,36 +415,41 @@ void GameMain::关闭所有窗口() {
     struct Closer {
         bool inGm;
         size_t index;
-        bool onRoster;
-        const char* op; // null: the store, which needs three steps
+        void (Main_Jumao::*roster)();
+        void (mUIScriptBase::*panel)();
     };
+    // Neither: the store, which needs three steps.
     static const Closer kOrder[] = {
-        {false, 0, true, "Main_Jumao.tishichuangkouguanbi"},
-        {false, 1, false, "mUIScript.closeGuanyuwomen"},
-        {false, 2, false, "mUIScript.退出升阶"},
-        {false, 3, false, "mUIScript.关闭立绘"},
-        {false, 4, false, "mUIScript.退出抽奖界面"},
-        {true, 3, true, "Main_Jumao.closeJiangli"},
-        {false, 5, true, "Main_Jumao.增益窗口关闭"},
-        {false, 6, false, nullptr},
-        {false, 7, true, "Main_Jumao.奖励窗口关闭"},
-        {false, 8, false, "mUIScript.closeShezhi"},
+        {false, 0, &Main_Jumao::tishichuangkouguanbi, nullptr},
+        {false, 1, nullptr, &mUIScriptBase::closeGuanyuwomen},
+        {false, 2, nullptr, &mUIScriptBase::退出升阶},
+        {false, 3, nullptr, &mUIScriptBase::关闭立绘},
+        {false, 4, nullptr, &mUIScriptBase::退出抽奖界面},
+        {true, 3, &Main_Jumao::closeJiangli, nullptr},
+        {false, 5, &Main_Jumao::增益窗口关闭, nullptr},
+        {false, 6, nullptr, nullptr},
+        {false, 7, &Main_Jumao::奖励窗口关闭, nullptr},
+        {false, 8, nullptr, &mUIScriptBase::closeShezhi},
     };
     initMain();
-    engine::Node* ui = UI ? UI.get() : findNode(scene(), "Main_t/Main/Canvas/shezhi");
-    engine::Node* roster = JumaoObj.get();
+    mUIScriptBase* panel = 主面板();
+    Main_Jumao* roster = JumaoScript.get();
     for (const Closer& c : kOrder) {
         const auto& list = c.inGm ? gm : 关闭窗口;
         if (c.index >= list.size() || !list[c.index] || !list[c.index]->activeInHierarchy()) continue;
-        if (c.op) {
-            callBound(scene(), c.onRoster ? roster : ui, c.op);
+        if (c.roster) {
+            if (roster) (roster->*c.roster)();
+            continue;
+        }
+        if (c.panel) {
+            if (panel) (panel->*c.panel)();
             continue;
         }
         if (engine::Node* button = findNode(scene(), "Main_t/Main/Canvas/store/jumaoshiyong"))
             for (auto& comp : button->components())
                 comp->onPointerExit({});
-        callBound(scene(), ui, "mUIScript.cloceStore");
-        callBound(scene(), roster, "Main_Jumao.exitBig");
+        if (panel) panel->cloceStore();
+        if (roster) roster->exitBig();
     }
 }
 
@@ -543,25 +555,25 @@ void GameMain::播放广告(int 类型) {
 }
 
 void GameMain::广告处理(int 类型) {
-    engine::Node* ui = UI ? UI.get() : findNode(scene(), "Main_t/Main/Canvas/shezhi");
+    auto* level = componentOn<LevelManagerBase>(findNode(scene(), "关卡"));
     switch (类型) {
     case 1:
-        callBound(scene(), ui, "mUIScript.抽奖直接进行");
+        if (mUIScriptBase* panel = 主面板()) panel->抽奖直接进行();
         break;
     case 2:
-        callBound(scene(), findNode(scene(), "关卡"), "LevelManager.三倍奖励发放");
+        if (level) level->三倍奖励发放();
         break;
     case 3:
-        callBound(scene(), findNode(scene(), "关卡"), "LevelManager.确认复活并3倍");
+        if (level) level->确认复活并3倍();
         break;
     case 4:
-        callBound(scene(), findNode(scene(), "关卡"), "LevelManager.确认跳关");
+        if (level) level->确认跳关();
         break;
     case 5:
         if (JumaoScript && JumaoObj)
             if (auto* bank = JumaoObj->getComponent<MaoMoudleBase>()) {
                 bank->addFood(JumaoScript->获得资源数量());
-                callBound(scene(), ui, "mUIScript.刷新界面");
+                if (mUIScriptBase* panel = 主面板()) panel->刷新界面();
             }
         break;
     case Main_Jumao::kAdMultiplier:
@@ -587,6 +599,10 @@ void GameMain::广告处理(int 类型) {
         break;
     }
     加载广告();
+}
+
+mUIScriptBase* GameMain::主面板() const {
+    return componentOn<mUIScriptBase>(UI ? UI.get() : findNode(scene(), "Main_t/Main/Canvas/shezhi"));
 }
 
 void GameMain::加载广告() {

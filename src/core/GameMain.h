@@ -15,6 +15,7 @@ namespace tovrel {
 
 class JsonConfig;
 class Main_Jumao;
+class mUIScriptBase;
 
 class GameMain : public engine::ComponentOf<GameMain> {
 public:
@@ -133,6 +134,8 @@ public:
     static float cameraSizeFor(int screenHeight, float sceneSize);
 
 private:
+    // The main screen's panel on "shezhi", or null while the screens layer supplies none.
+    mUIScriptBase* 主面板() const;
     void applyCameraSize();
     void oneSecondTick(float now);
 };

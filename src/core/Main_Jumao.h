@@ -43,7 +43,6 @@ public:
     std::function<void()> tishihuidiao;
     float diPoi = 0;
     float layerAdd = 0;
-    int maoSize = 0;
     int maxLevel = 0;
     float layoutTime = 2;
     float layoutTimeStart = 0;
@@ -196,6 +195,7 @@ public:
     engine::Vec3& counts(int kind);
     engine::Vec3 counts(int kind) const { return const_cast<Main_Jumao*>(this)->counts(kind); }
     std::vector<MaoExp>& pending(int kind);
+    // Cats in the roster's lists: the one count of cats, which the bank shows.
     int 猫总数() const;
 
     // Rewarded-video types of the offers whose texts promise a reward (1–5 are the long-standing ones).

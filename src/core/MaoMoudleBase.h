@@ -1,4 +1,5 @@
-// The resource bank as the economy sees it: its display copy, its two doors and the cat counter.
+// The resource bank as the economy sees it: its display copy, its two doors and the cat counter,
+// which shows the roster's count.
 // The bank component (field layer) derives from this.
 #pragma once
 
@@ -12,7 +13,6 @@ class MaoMoudleBase : public engine::Component {
 public:
     // The displayed total, kept equal to the roster's saved total.
     int64_t food = 0;
-    int32_t maoNum = 0;
     // When an arriving item last played its sound.
     float pre获得音效 = 0;
 
@@ -20,8 +20,10 @@ public:
     virtual void addFood(int64_t num) = 0;
     virtual void reduceFood(int32_t num) = 0;
     virtual void sysnShow() = 0;
-    virtual void addMaoSize(int num) = 0;
-    virtual void deleteMaoSize(int num) = 0;
+    // The cats shown, read from the roster.
+    virtual int32_t maoNum() const = 0;
+    // Shows the roster's count again after it changed.
+    virtual void sysnMaoNum() = 0;
 };
 
 } // namespace tovrel

@@ -19,10 +19,9 @@ struct MaoXinXi {
     bool isExe = false;
 };
 
-// The resource total and the number of cats alive.
+// The resource total; the number of cats is the roster's 猫总数().
 struct ZHI {
     int64_t ziyuan = 0;
-    int mao = 0;
 };
 
 struct XiaoHao {

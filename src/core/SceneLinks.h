@@ -1,6 +1,6 @@
-// How the economy reaches the rest of the scene: nodes by the paths the game names them with,
-// and calls into the layers above it (panels, bank display, sounds) by the operation names
-// scene data uses, where an operation that no module has registered is skipped with a warning.
+// How the economy reaches the rest of the scene: nodes by the paths the game names them with, the
+// components of the layers above it through the interfaces declared here in the core (a missing
+// one is skipped), and operations by the names scene data uses (an unregistered one is warned about).
 #pragma once
 
 #include "engine/core/Scene.h"
@@ -14,6 +14,10 @@ namespace tovrel {
 // "Main_t/Main/jumao" from the top of the scene, or below the first active node named like its
 // first part, wherever that sits (a copy or a level root need not be at the top).
 engine::Node* findNode(engine::Scene& scene, std::string_view path);
+// The component of type T (often an interface a higher layer implements) on a node, or null.
+template <class T> T* componentOn(engine::Node* n) {
+    return n ? n->getComponent<T>() : nullptr;
+}
 // False when the target or the operation is missing or the operation failed.
 bool callBound(engine::Scene& scene, engine::Node* target, const std::string& op,
                const nlohmann::json& arg = nullptr);

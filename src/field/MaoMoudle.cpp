@@ -27,7 +27,7 @@ void MaoMoudle::visitRefs(engine::RefVisitor& v) {
 }
 
 nlohmann::ordered_json MaoMoudle::dump() const {
-    return {{"food", food}, {"maoNum", maoNum}, {"isInit", isInit}, {"显示", 数字单位(food)}};
+    return {{"food", food}, {"maoNum", maoNum()}, {"isInit", isInit}, {"显示", 数字单位(food)}};
 }
 
 void MaoMoudle::initMoudle() {
@@ -82,17 +82,16 @@ void MaoMoudle::reduceFood(int32_t num) {
 
 void MaoMoudle::sysnShow() {
     setLabel(ziyuanObj.get(), 数字单位(food));
-    setLabel(maoNumObj.get(), std::to_string(maoNum));
+    sysnMaoNum();
 }
 
-void MaoMoudle::addMaoSize(int num) {
-    maoNum += num;
-    setLabel(maoNumObj.get(), std::to_string(maoNum));
+int32_t MaoMoudle::maoNum() const {
+    auto* roster = node().getComponent<Main_Jumao>();
+    return roster ? roster->猫总数() : 0;
 }
 
-void MaoMoudle::deleteMaoSize(int num) {
-    maoNum -= num;
-    setLabel(maoNumObj.get(), std::to_string(maoNum));
+void MaoMoudle::sysnMaoNum() {
+    setLabel(maoNumObj.get(), std::to_string(maoNum()));
 }
 
 } // namespace tovrel

@@ -27,8 +27,8 @@ public:
     void addFood(int64_t num) override;
     void reduceFood(int32_t num) override;
     void sysnShow() override;
-    void addMaoSize(int num) override;
-    void deleteMaoSize(int num) override;
+    int32_t maoNum() const override;
+    void sysnMaoNum() override;
 
     // The resource counter's text: the integer quotient and its unit above each threshold.
     static std::string 数字单位(int64_t t);

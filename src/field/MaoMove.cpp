@@ -2,6 +2,7 @@
 
 #include "core/GameMain.h"
 #include "core/Main_Jumao.h"
+#include "core/RosterRules.h"
 #include "core/SceneLinks.h"
 #include "field/MaoAward.h"
 #include "field/RotationSelf.h"
@@ -111,18 +112,8 @@ void MaoMove::startMove() {
     terget = wanderPoint();
     countSize = 0;
     MaxCountSize = scene().random().range(fixationSize / 2, fixationSize + fixationSize / 2 - 1);
-    if (Main_Jumao* roster = rosterOf(jumao)) {
-        int n = roster->maoSize;
-        // Exactly 30, 40, 50, 20 or fewer, and 60 or more keep the base as it is.
-        if (n >= 21 && n <= 29)
-            fixationSize = 1000;
-        else if (n >= 31 && n <= 39)
-            fixationSize = 1500;
-        else if (n >= 41 && n <= 49)
-            fixationSize = 2000;
-        else if (n >= 51 && n <= 59)
-            fixationSize = 3000;
-    }
+    if (Main_Jumao* roster = rosterOf(jumao))
+        fixationSize = RosterRules::停留基数(roster->猫总数(), fixationSize);
     standKey = false;
 }
 
@@ -233,13 +224,13 @@ void MaoMove::addStar() {
     Main_Jumao* roster = rosterOf(jumao);
     if (roster) roster->计算满星拟态猫();
     int k = 猫类型();
-    if (星级 >= k + 1) return;
+    if (星级 >= RosterRules::满星(k)) return;
     星级 += 1;
     刷新星级();
     同步身体大小();
     检测皇冠();
     if (拟态 == 0 && roster) roster->升星几率出现黄猫(&node());
-    if (星级 == k + 1) 经验 = 0;
+    if (星级 == RosterRules::满星(k)) 经验 = 0;
     if (roster && roster->GMmanager) roster->GMmanager->saveData();
 }
 

@@ -4,7 +4,9 @@
 #include "core/GameMain.h"
 #include "core/JsonConfig.h"
 #include "core/Main_Jumao.h"
+#include "core/RosterRules.h"
 #include "core/SceneLinks.h"
+#include "core/mUIScriptBase.h"
 #include "field/MaoAward.h"
 #include "field/MaoMoudle.h"
 #include "field/MaoMove.h"
@@ -52,11 +54,8 @@ void windowSize(engine::Scene& scene, int& w, int& h) {
     h = r ? r->height() : 1920;
 }
 
-// The mUIScript on "shezhi" is read through its dumped fields, so this layer needs no header of it.
-nlohmann::ordered_json uiFields(engine::Scene& scene) {
-    engine::Node* shezhi = findNode(scene, "Main_t/Main/Canvas/shezhi");
-    engine::Component* ui = shezhi ? shezhi->getComponentByName("mUIScript") : nullptr;
-    return ui ? ui->dump() : nlohmann::ordered_json();
+mUIScriptBase* panelOf(engine::Scene& scene) {
+    return componentOn<mUIScriptBase>(findNode(scene, "Main_t/Main/Canvas/shezhi"));
 }
 
 bool shown(engine::Scene& scene, const char* path) {
@@ -175,12 +174,8 @@ void maoButton::变小() {
 bool maoButton::窗口挡住() const {
     if (shown(scene(), "Main_t/Main/Canvas/storeBack") || shown(scene(), "Main_t/Main/Canvas/增益窗口关闭"))
         return true;
-    nlohmann::ordered_json ui = uiFields(scene());
-    if (!ui.is_object()) return false;
-    auto evolving = ui.find("升阶窗口");
-    auto open = ui.find("isopen");
-    return (evolving != ui.end() && evolving->is_boolean() && evolving->get<bool>()) ||
-           (open != ui.end() && *open == 1);
+    mUIScriptBase* panel = panelOf(scene());
+    return panel && panel->挡住猫();
 }
 
 void maoButton::鼠标抬起() {
@@ -323,10 +318,9 @@ void maoButton::点击() {
     if (t - 双击计数时间 > kDoubleTapGap) {
         双击计数 = 0;
     } else if (双击计数 != 0) {
-        if (m && m->星级 == 猫类型() + 1) {
+        if (m && m->星级 == RosterRules::满星(猫类型())) {
             // The evolution window finds the cat by its serial number.
-            callBound(scene(), findNode(scene(), "Main_t/Main/Canvas/shezhi"), "mUIScript.打开升阶",
-                      m->index);
+            if (mUIScriptBase* panel = panelOf(scene())) panel->打开升阶(m->index);
         } else if (Main_Jumao* mj = roster()) {
             mj->tishichuangkouxieru("需要满星级的猫咪!", nullptr, 48);
         }
@@ -375,7 +369,7 @@ void maoButton::喂食() {
             if (bar->type == engine::ui::Image::Type::Filled)
                 bar->setFillAmount(static_cast<float>(m->经验 + m->星级 * m->最大经验) /
                                    static_cast<float>(m->最大经验 * (k + 1)));
-    if (m->星级 >= k + 1) return;
+    if (m->星级 >= RosterRules::满星(k)) return;
     std::optional<int32_t> c = 单价();
     if (!c) {
         playEffect(scene(), "feifacaozuo");
@@ -425,7 +419,7 @@ void maoButton::增加2星() {
     Main_Jumao* mj = roster();
     if (!m || !mj) return;
     int k = 猫类型(), s = m->星级;
-    if (s >= k + 1) return;
+    if (s >= RosterRules::满星(k)) return;
     m->addStar();
     if (s == k) {
         int64_t amount = 5 * static_cast<int64_t>(表经验().value_or(0));

@@ -3,6 +3,8 @@
 // cat opens its evolution window.
 #pragma once
 
+#include "core/maoButtonBase.h"
+
 #include "engine/core/Component.h"
 
 #include <cstdint>
@@ -14,7 +16,7 @@ class GameMain;
 class Main_Jumao;
 class MaoMove;
 
-class maoButton : public engine::ComponentOf<maoButton> {
+class maoButton : public engine::ComponentOf<maoButton, maoButtonBase> {
 public:
     static constexpr const char* kTypeName = "maoButton";
     // How far from the cat's feet a press may land and still start a hold.
@@ -50,8 +52,8 @@ public:
     void update() override;
 
     void 鼠标抬起();
-    void jieshu();
-    void 消失();
+    void jieshu() override;
+    void 消失() override;
     void 回调();
     void 看广告();
     void 增加2星();

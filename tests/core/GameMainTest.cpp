@@ -1,6 +1,7 @@
 // The main scene's spine played headless: a new game, days passing, saving and its mends,
 // damaged saves and tables, the clock, the mini-game bridge and the window closer.
 #include "CoreFixture.h"
+#include "PanelProbe.h"
 
 #include "core/MaoMoveBase.h"
 #include "core/shooterSystemBase.h"
@@ -315,20 +316,29 @@ TEST_F(Spine, ClosingAllWindowsClosesOnlyTheOpenOnesInOrder) {
     Game g(dir, kMay1);
     g.frames(2);
     std::vector<std::string> calls;
-    for (const char* op : {"mUIScript.closeGuanyuwomen", "mUIScript.退出升阶", "Main_Jumao.增益窗口关闭",
-                           "mUIScript.cloceStore", "Main_Jumao.exitBig", "mUIScript.closeShezhi"})
-        g.app->bindings().add(op, [&calls, op](engine::Node& n, const nlohmann::json&) {
-            calls.push_back(n.name() + ":" + op);
-        });
     auto* canvas = tovrel::findNode(g.scene(), "Main_t/Main/Canvas");
+    engine::Node* bonus = canvas->find("增益窗口关闭");
+    auto& roster = g.roster();
+    auto state = [&] {
+        return std::string(bonus->activeSelf() ? "bonus open" : "bonus shut") +
+               (roster.m经验条 && roster.m经验条->activeSelf() ? ", bar shown" : "");
+    };
+    // The feed button's own let-go reaches the roster through scene data's bindings.
+    g.app->bindings().add("Main_Jumao.exitBig", [&](engine::Node& n, const nlohmann::json&) {
+        calls.push_back(n.name() + ":Main_Jumao.exitBig, " + state());
+    });
+    auto& panel = canvas->find("shezhi")->addComponent<coretest::PanelProbe>();
+    panel.log = &calls;
     auto& probe = canvas->find("store/jumaoshiyong")->addComponent<ExitProbe>();
     for (const char* open : {"shezhiback", "增益窗口关闭", "storeBack"})
         canvas->find(open)->setActive(true);
     g.gm().关闭所有窗口();
     // Letting go of the feed button hides the orange cat's bar by itself, before the closer does.
-    EXPECT_EQ(calls, (std::vector<std::string>{"jumao:Main_Jumao.增益窗口关闭", "jumao:Main_Jumao.exitBig",
-                                               "shezhi:mUIScript.cloceStore", "jumao:Main_Jumao.exitBig",
-                                               "shezhi:mUIScript.closeShezhi"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"jumao:Main_Jumao.exitBig, bonus shut", "cloceStore",
+                                               "closeShezhi"}));
+    EXPECT_FALSE(bonus->activeSelf());
+    ASSERT_TRUE(roster.m经验条) << "the closer put the orange cat's bar away";
+    EXPECT_FALSE(roster.m经验条->activeSelf());
     EXPECT_EQ(probe.exits, 1) << "the feed button is let go";
 }
 

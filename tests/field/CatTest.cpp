@@ -39,25 +39,24 @@ TEST_F(Cat, ArrivalCountsBothOffsetsWhateverTheirSigns) {
 }
 
 TEST_F(Cat, TheWaitBaseFollowsHowManyCatsAreOnTheMap) {
-    start(record(100, {{1, {{0, 0, false}}}}));
-    auto& m = still(cat(1, 0));
     // 30, 40, 50, 20 or fewer and 60 or more keep the base as it was.
     const std::pair<int, int> cases[] = {{20, 777}, {21, 1000}, {29, 1000}, {30, 777},  {31, 1500},
                                          {40, 777}, {45, 2000}, {50, 777},  {55, 3000}, {60, 777}};
     for (auto [cats, base] : cases) {
-        mj().maoSize = cats;
+        start(record(100, {{1, std::vector<fieldtest::Cat>(static_cast<size_t>(cats), {0, 0, false})}}));
+        auto& m = still(cat(1, 0));
         m.fixationSize = 777;
         m.countSize = m.MaxCountSize + 1;
         m.startMove();
         EXPECT_EQ(m.fixationSize, base) << cats << " cats";
         EXPECT_EQ(m.countSize, 0);
+        game.reset();
     }
 }
 
 TEST_F(Cat, TheWaitIsDrawnAroundItsBase) {
     start(record(100, {{1, {{0, 0, false}}}}));
     auto& m = still(cat(1, 0));
-    mj().maoSize = 1;
     for (auto [base, lo, hi] : {std::tuple{500, 250, 749}, std::tuple{3000, 1500, 4499}}) {
         int least = 1 << 30, most = 0;
         for (int i = 0; i < 400; ++i) {

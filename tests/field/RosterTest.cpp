@@ -47,8 +47,8 @@ TEST_F(Roster, BuyingAWhiteCatPaysItsPriceAndPutsItAtTheOrangeCat) {
     ASSERT_EQ(mj().baimaoList.size(), 1u);
     engine::Vec3 at = mj().baimaoList[0].obj->localPosition();
     EXPECT_EQ(at, engine::Vec3(mj().node().localPosition().x, mj().node().localPosition().y, 10));
-    EXPECT_EQ(mj().maoSize, 1);
-    EXPECT_EQ(bank().maoNum, 1);
+    EXPECT_EQ(mj().猫总数(), 1);
+    EXPECT_EQ(bank().maoNum(), 1);
     EXPECT_EQ(game->label("Main_t/Main/Canvas/maoshuliang/text"), "1");
     EXPECT_EQ(game->label("Main_t/Main/Canvas/store/baimao/Text"), std::to_string(table("baimao", 1)));
 }
@@ -118,9 +118,8 @@ TEST_F(Roster, TwoFullStarWhitesBecomeABlackCatWhereTheFirstStood) {
     ASSERT_EQ(mj().heimaoList.size(), 1u);
     EXPECT_EQ(mj().heimaoList[0].obj->localPosition(), engine::Vec3(-1, -1, 10));
     EXPECT_EQ(mj().mZhi.ziyuan, 1000 - table("heimao", 1));
-    EXPECT_EQ(mj().maoSize, 2);
-    EXPECT_EQ(mj().mZhi.mao, 2);
-    EXPECT_EQ(bank().maoNum, 2);
+    EXPECT_EQ(mj().猫总数(), 2);
+    EXPECT_EQ(bank().maoNum(), 2);
     engine::Node* spark = lastCopy("升级黑(Clone)");
     ASSERT_NE(spark, nullptr);
     EXPECT_EQ(spark->localPosition().xy(), engine::Vec2(1, 1)) << "from the second cat";
@@ -165,7 +164,7 @@ TEST_F(Roster, MeowSourcesUnlockEachTimeTheCountReachesTheirMark) {
     mj().addBaimao();
     EXPECT_EQ(gm.maojiao, 2);
     mj().放逐猫咪(mj().baimaoList[0].obj.get());
-    EXPECT_EQ(mj().mZhi.mao, 7);
+    EXPECT_EQ(mj().猫总数(), 7);
     mj().addBaimao();
     EXPECT_EQ(gm.maojiao, 3) << "back to 8 unlocks again";
 }
@@ -175,15 +174,15 @@ TEST_F(Roster, ReleasingACatgirlTakesHerOutOfBothCounts) {
     mj().放逐猫咪(mj().heimaoList[0].obj.get());
     EXPECT_EQ(mj().heimao.x, 0);
     EXPECT_EQ(mj().heimao.y, 1);
-    EXPECT_EQ(mj().maoSize, 1);
-    EXPECT_EQ(bank().maoNum, 1);
+    EXPECT_EQ(mj().猫总数(), 1);
+    EXPECT_EQ(bank().maoNum(), 1);
 }
 
 TEST_F(Roster, PrizeCatsPastTheLimitAreSortedLikeTheRest) {
     start(record(1000, {{1, whites(30)}}));
     for (int i = 0; i < 6; ++i)
         mj().直接new一个猫(3, {0.2f * static_cast<float>(i), -2.0f}, i % 2 == 0);
-    EXPECT_EQ(mj().maoSize, 36);
+    EXPECT_EQ(mj().猫总数(), 36);
     EXPECT_EQ(mj().lanmao.x, 3);
     mj().initLayout();
     game->frames(2);

@@ -3,10 +3,12 @@
 // under windows, cats away on an expedition and the two-star reward.
 #include "FieldFixture.h"
 
+#include "core/PanelProbe.h"
 #include "field/MaoAward.h"
 #include "field/maoButton.h"
 
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
 #include <fmt/format.h>
@@ -57,6 +59,11 @@ protected:
         });
     }
     std::vector<int> ads;
+    // A stand-in for the main screen's panel, which the screens layer supplies in the game.
+    coretest::PanelProbe& panelProbe() {
+        return tovrel::findNode(game->scene(), "Main_t/Main/Canvas/shezhi")
+            ->addComponent<coretest::PanelProbe>();
+    }
 };
 
 TEST_F(Touch, AHoldStartsOnlyWithinHalfAUnitOfTheBodysMiddle) {
@@ -195,11 +202,8 @@ TEST_F(Touch, TwoTapsWithinASecondOpenEvolutionForFullStarsOnly) {
     };
     for (auto [stars, gap, evolves, prompts] : cases) {
         start(record(100000, {{1, {{stars, 0, false}}}}));
-        std::vector<int> opened;
-        game->app->bindings().add("mUIScript.打开升阶", [&](engine::Node& n, const nlohmann::json& a) {
-            EXPECT_EQ(n.name(), "shezhi");
-            opened.push_back(a.get<int>());
-        });
+        auto& panel = panelProbe();
+        const std::vector<int>& opened = panel.evolving;
         auto& m = pin(cat(1, 0));
         std::string at = above(m, 0.2f);
         play(tap(at) + "wait " + std::to_string(gap - 10) + "\n" + tap(at));
@@ -260,16 +264,30 @@ TEST_F(Touch, AReleaseEndsTheHoldWhateverWindowIsOpen) {
     EXPECT_FALSE(mj().停止猫咪移动) << "with no window a release lets the cats walk";
 }
 
+TEST_F(Touch, APanelOverTheFieldKeepsAStrayReleaseFromWakingTheCats) {
+    start(record(100000, {{1, {{0, 0, false}}}, {2, {{0, 0, false}}}}));
+    auto& panel = panelProbe();
+    std::string at = above(pin(cat(1, 0)), 0.2f);
+    play("down " + at + "\nwait 10\nup " + at + "\n");
+    game->frames(14);
+    ASSERT_NE(bar(1), nullptr);
+    for (bool covering : {true, false}) {
+        panel.covering = covering;
+        mj().停止所有猫移动(nullptr, true, true);
+        game->seconds(1);
+        play("down 540 200\nwait 2\nup 540 200\n");
+        game->frames(4);
+        EXPECT_EQ(mj().停止猫咪移动, covering) << (covering ? "covered" : "uncovered");
+    }
+}
+
 TEST_F(Touch, ACatAwayOnAnExpeditionIgnoresHoldsAndTapsAndStopsForItsAward) {
     start(record(100000, {{1, {{2, 0, false}}}}));
     auto& m = pin(cat(1, 0));
     m.isExe = 1;
     auto* award = m.node().getComponent<tovrel::MaoAward>();
     std::string at = above(m, 0.2f);
-    std::vector<int> opened;
-    game->app->bindings().add("mUIScript.打开升阶", [&](engine::Node&, const nlohmann::json& a) {
-        opened.push_back(a.get<int>());
-    });
+    const std::vector<int>& opened = panelProbe().evolving;
     play(tap(at) + "wait 20\n" + tap(at));
     game->frames(40);
     EXPECT_FALSE(touch(1).是否持续);
@@ -311,16 +329,15 @@ TEST_F(Touch, ARedCatReachingFullStarsWhileFedHasItsHoldEnded) {
     start(record(1000000, {{4, {{4, 33, false}}}, {1, {{0, 0, false}}}}));
     auto& m = pin(cat(4, 0));
     auto& held = touch(4);
-    int ended = 0;
-    game->app->bindings().add("maoButton.jieshu", [&](engine::Node& n, const nlohmann::json&) {
-        EXPECT_EQ(&n, &m.node());
-        ++ended;
-    });
     play("down " + above(m, 0.2f) + "\n");
-    // Long enough for two bits to fly in from the resource counter.
-    game->frames(60);
-    EXPECT_EQ(m.星级, 5);
-    EXPECT_EQ(ended, 1);
+    // Up to the frame the second bit flies in from the resource counter.
+    for (int i = 0; i < 60 && m.星级 < 5; ++i)
+        game->frames(1);
+    ASSERT_EQ(m.星级, 5);
+    // The hold was ended there; the finger, still down, starts a fresh one with its bar faded out.
+    auto* fade = bar(4)->getComponent<engine::ui::CanvasGroup>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->alpha, 0) << "a hold that went on would have its bar fully shown by now";
 
     // Ending: the bar hides and fades, the other cats walk again.
     ASSERT_TRUE(held.是否持续);

@@ -1,0 +1,30 @@
+// The main screen's panel controller on "shezhi" (screens layer) as the economy and the cats reach
+// it. Until that layer puts one in the scene the calls find no panel and do nothing.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace tovrel {
+
+class mUIScriptBase : public engine::Component {
+public:
+    // Refresh the panel's figures after the roster or the bank changed.
+    virtual void gengxinJiemian() = 0;
+    virtual void 刷新界面() = 0;
+    // The draw paid by its video.
+    virtual void 抽奖直接进行() = 0;
+    // The evolution window for the cat with this serial number.
+    virtual void 打开升阶(int index) = 0;
+    // Closers, in the order the main controller closes everything.
+    virtual void closeGuanyuwomen() = 0;
+    virtual void 退出升阶() = 0;
+    virtual void 关闭立绘() = 0;
+    virtual void 退出抽奖界面() = 0;
+    virtual void cloceStore() = 0;
+    virtual void closeShezhi() = 0;
+    // True while the evolution window or a panel over the field is open, so a stray release on the
+    // field does not wake the cats behind it.
+    virtual bool 挡住猫() const = 0;
+};
+
+} // namespace tovrel
