@@ -82,6 +82,7 @@ TEST(Cache, TurnedSpritesLookLikeSdlsRotatedCopy) {
     for (Case c : {Case{30, false}, Case{90, false}, Case{-137, false}, Case{200, true}, Case{12, true}}) {
         Harness h(200, 200);
         h.load(halves(c.deg, c.flipX));
+        h.frame(); // the first time SDL turns it
         h.frame();
         auto ours = picture(h);
         SDL_Texture* tex = h.renderer->textures().get("sprites/showcase/halves", 100, 50);
@@ -108,10 +109,16 @@ TEST(Cache, TurnedRastersAreKeptPerAngleStep) {
     h.frame();
     auto& cache = h.renderer->textures();
     SDL_Texture* up = cache.get("sprites/showcase/halves", 100, 50);
+    // The sprite was drawn turned by 30° once: the second time keeps a raster.
     SDL_Texture* a = cache.turned(up, -30, 100, 50, SDL_FLIP_NONE);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(cache.turned(up, -30.2, 100, 50, SDL_FLIP_NONE), a);
-    EXPECT_NE(cache.turned(up, -31, 100, 50, SDL_FLIP_NONE), a);
+    // Asked for once only, an angle is not worth a raster; asked again, it is.
+    EXPECT_EQ(cache.turned(up, -31, 100, 50, SDL_FLIP_NONE), nullptr);
+    SDL_Texture* b = cache.turned(up, -31, 100, 50, SDL_FLIP_NONE);
+    EXPECT_NE(b, nullptr);
+    EXPECT_NE(b, a);
+    cache.turned(up, -30, 100, 50, SDL_FLIP_HORIZONTAL);
     EXPECT_NE(cache.turned(up, -30, 100, 50, SDL_FLIP_HORIZONTAL), a);
     int w = 0, ht = 0;
     SDL_QueryTexture(a, nullptr, nullptr, &w, &ht);
@@ -119,7 +126,8 @@ TEST(Cache, TurnedRastersAreKeptPerAngleStep) {
     EXPECT_EQ(ht, static_cast<int>(std::ceil(100 * 0.5 + 50 * std::cos(kPi / 6) - 0.01)));
     // Not one of the cache's own rasters: nothing to turn.
     SDL_Texture* foreign = SDL_CreateTexture(h.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
-    EXPECT_EQ(cache.turned(foreign, 10, 4, 4, SDL_FLIP_NONE), nullptr);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(cache.turned(foreign, 10, 4, 4, SDL_FLIP_NONE), nullptr);
     SDL_DestroyTexture(foreign);
 }
 

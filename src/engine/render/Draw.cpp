@@ -150,16 +150,18 @@ void drawImage(DrawContext& ctx, SDL_Texture* tex, const Affine2D& m, const Rect
             return;
         }
         bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
-        int w = std::max(1, static_cast<int>(std::lround(lu))),
-            h = std::max(1, static_cast<int>(std::lround(lv)));
+        // Turned at the raster's own width, so a size that keeps changing does not make a raster a
+        // frame; a raster within a pixel of the drawn size is copied unscaled.
+        int w = tw, h = std::max(1, static_cast<int>(std::lround(tw * lv / lu)));
         if (SDL_Texture* t = whole && ctx.textures ? ctx.textures->turned(tex, angle, w, h, flip) : nullptr) {
             int qw = 0, qh = 0;
             SDL_QueryTexture(t, nullptr, nullptr, &qw, &qh);
             SDL_SetTextureColorMod(t, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t, c.a);
-            SDL_Rect at{static_cast<int>(std::lround(centre.x - qw * 0.5f)),
-                        static_cast<int>(std::lround(centre.y - qh * 0.5f)), qw, qh};
-            SDL_RenderCopy(ctx.sdl, t, nullptr, &at);
+            float k = std::fabs(lu - w) < 1 && std::fabs(lv - h) < 1 ? 1.0f : lu / w;
+            SDL_FRect at{std::round(centre.x - qw * k * 0.5f), std::round(centre.y - qh * k * 0.5f),
+                         std::round(qw * k), std::round(qh * k)};
+            SDL_RenderCopyF(ctx.sdl, t, nullptr, &at);
             return;
         }
         SDL_RenderCopyExF(ctx.sdl, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));

@@ -21,7 +21,10 @@ constexpr uint64_t kUnusedFrames = 240;
 constexpr uint64_t kAnimatingFrames = 10;
 
 // A turned image keeps this many angles; one that spins through more is turned again as it goes.
-constexpr size_t kTurnsPerImage = 48;
+constexpr size_t kTurnsPerImage = 24;
+// Turned rasters are many and quick to make again: they go sooner than sizes.
+constexpr uint64_t kUnusedTurnFrames = 60;
+constexpr size_t kTurnBudget = size_t{24} << 20;
 
 int snapUp(int v) {
     float step = std::pow(2.0f, std::ceil(std::log2(static_cast<float>(std::max(v, 1))) * 4.0f) / 4.0f);
@@ -183,6 +186,11 @@ SDL_Texture* TextureCache::unlockScratch(const void* owner, SDL_Texture* t, std:
     return t;
 }
 
+TextureCache::TextureCache(SDL_Renderer* sdl, const Resources* resources) : sdl_(sdl), resources_(resources) {
+    SDL_RendererInfo info{};
+    software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 TextureCache::~TextureCache() {
     for (auto& [k, s] : scratch_)
         if (s.texture) SDL_DestroyTexture(s.texture);
@@ -310,7 +318,7 @@ size_t TextureCache::TurnKeyHash::operator()(const TurnKey& k) const {
 }
 
 SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h, int flip) {
-    if (!upright || !sdl_ || w <= 0 || h <= 0) return nullptr;
+    if (!upright || !software_ || w <= 0 || h <= 0) return nullptr;
     int steps = static_cast<int>(std::lround(360.0 / kTurnStep));
     int step = static_cast<int>(std::lround(deg / kTurnStep)) % steps;
     if (step < 0) step += steps;
@@ -332,17 +340,27 @@ SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h
         if (!px) return nullptr;
         up = uprights_.emplace(upright, Upright{owner, px}).first;
     }
-    // One that spins through every angle gives up its oldest.
+    // An angle seen once may never come back (a sway of changing speed, a size that is animating):
+    // SDL turns it. One asked for again soon is worth keeping.
+    if (auto seen = seen_.find(key); seen == seen_.end() || seen->second + kUnusedTurnFrames < frame_) {
+        seen_[key] = frame_;
+        return nullptr;
+    }
+    seen_.erase(key);
+    // Within a budget, the least recently drawn go first; one image keeps a few angles at most.
     size_t mine = 0;
-    auto oldest = turned_.end();
-    for (auto it = turned_.begin(); it != turned_.end(); ++it)
-        if (it->first.upright == upright) {
-            ++mine;
-            if (oldest == turned_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
-        }
-    if (mine >= kTurnsPerImage) {
-        SDL_DestroyTexture(oldest->second.texture);
-        turned_.erase(oldest);
+    auto oldest = turned_.end(), oldestMine = turned_.end();
+    for (auto it = turned_.begin(); it != turned_.end(); ++it) {
+        if (oldest == turned_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        if (it->first.upright != upright) continue;
+        ++mine;
+        if (oldestMine == turned_.end() || it->second.lastUsed < oldestMine->second.lastUsed) oldestMine = it;
+    }
+    auto drop = mine >= kTurnsPerImage ? oldestMine : turnedBytes_ > kTurnBudget ? oldest : turned_.end();
+    if (drop != turned_.end()) {
+        turnedBytes_ -= static_cast<size_t>(drop->second.w) * static_cast<size_t>(drop->second.h) * 4;
+        SDL_DestroyTexture(drop->second.texture);
+        turned_.erase(drop);
     }
 
     const SDL_Surface* src = up->second.pixels;
@@ -358,6 +376,7 @@ SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h
                out.data(), tw, th);
     SDL_UpdateTexture(t, nullptr, out.data(), tw * 4);
     turned_.emplace(key, Sized{t, tw, th, frame_});
+    turnedBytes_ += static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
     return t;
 }
 
@@ -368,6 +387,7 @@ void TextureCache::forgetUpright(SDL_Texture* t) {
     }
     for (auto it = turned_.begin(); it != turned_.end();)
         if (it->first.upright == t) {
+            turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
             SDL_DestroyTexture(it->second.texture);
             it = turned_.erase(it);
         } else {
@@ -406,13 +426,15 @@ void TextureCache::endFrame() {
         }
     }
     for (auto it = turned_.begin(); it != turned_.end();) {
-        if (it->second.lastUsed + kUnusedFrames < frame_) {
+        if (it->second.lastUsed + kUnusedTurnFrames < frame_) {
+            turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
             SDL_DestroyTexture(it->second.texture);
             it = turned_.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(seen_, [&](const auto& kv) { return kv.second + kUnusedTurnFrames < frame_; });
     for (auto& [path, src] : sources_)
         std::erase_if(src.sizes, [&](const Sized& z) {
             if (z.lastUsed + kUnusedFrames >= frame_) return false;

@@ -27,7 +27,7 @@ namespace engine::render {
 
 class TextureCache {
 public:
-    TextureCache(SDL_Renderer* sdl, const Resources* resources) : sdl_(sdl), resources_(resources) {}
+    TextureCache(SDL_Renderer* sdl, const Resources* resources);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -60,7 +60,9 @@ public:
 
     // upright (an SVG texture from get) stretched to w × h, mirrored by flip (SDL_RendererFlip bits)
     // and turned deg degrees clockwise on screen, snapped to whole steps of kTurnStep; drawn
-    // unscaled about the same centre. Null when upright is not an SVG raster of this cache.
+    // unscaled about the same centre. Null when upright is not an SVG raster of this cache, and
+    // the first time an angle is asked for (SDL's rotated copy draws that once), and on a renderer
+    // that turns images itself (a GPU's).
     static constexpr double kTurnStep = 1.0;
     SDL_Texture* turned(SDL_Texture* upright, double deg, int w, int h, int flip);
 
@@ -109,10 +111,13 @@ private:
 
     SDL_Renderer* sdl_;
     const Resources* resources_;
+    bool software_ = false;
     std::unordered_map<std::string, Source> sources_;
     std::unordered_set<SDL_Texture*> opaque_;
     std::unordered_map<SDL_Texture*, Upright> uprights_;
     std::unordered_map<TurnKey, Sized, TurnKeyHash> turned_;
+    std::unordered_map<TurnKey, uint64_t, TurnKeyHash> seen_; // asked for once, at this frame
+    size_t turnedBytes_ = 0;
     struct Scratch {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
