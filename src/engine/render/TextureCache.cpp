@@ -20,8 +20,9 @@ constexpr uint64_t kUnusedFrames = 240;
 // While a path keeps getting new sizes (a scale animation), sizes snap to steps of 2^(1/4).
 constexpr uint64_t kAnimatingFrames = 10;
 
-// A turned image keeps this many angles; one that spins through more is turned again as it goes.
-constexpr size_t kTurnsPerImage = 24;
+// A turned image keeps this many angles (cats of one size share an image and sway apart); one that
+// spins through more is turned again as it goes.
+constexpr size_t kTurnsPerImage = 128;
 // Turned rasters are many and quick to make again: they go sooner than sizes.
 constexpr uint64_t kUnusedTurnFrames = 60;
 constexpr size_t kTurnBudget = size_t{24} << 20;
@@ -371,10 +372,10 @@ SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h
     SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    std::vector<Uint32> out(static_cast<size_t>(tw) * static_cast<size_t>(th));
+    turnBuffer_.resize(static_cast<size_t>(tw) * static_cast<size_t>(th));
     turnPixels(static_cast<const Uint32*>(src->pixels), src->w, src->h, src->pitch, c, s, w, h, flip,
-               out.data(), tw, th);
-    SDL_UpdateTexture(t, nullptr, out.data(), tw * 4);
+               turnBuffer_.data(), tw, th);
+    SDL_UpdateTexture(t, nullptr, turnBuffer_.data(), tw * 4);
     turned_.emplace(key, Sized{t, tw, th, frame_});
     turnedBytes_ += static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
     return t;

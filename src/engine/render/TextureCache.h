@@ -118,6 +118,7 @@ private:
     std::unordered_map<TurnKey, Sized, TurnKeyHash> turned_;
     std::unordered_map<TurnKey, uint64_t, TurnKeyHash> seen_; // asked for once, at this frame
     size_t turnedBytes_ = 0;
+    std::vector<uint32_t> turnBuffer_;
     struct Scratch {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
