@@ -4,7 +4,8 @@
 //   animators, nav crowd, physics world) against the same scene with every game component taken off;
 // - that frame's world drawing through the renderer against the same sprites drawn straight with
 //   SDL (the picture is checked to be the same). The whole frame with the interface is reported too.
-// "ratio" is ours / bare.
+// "ratio" is ours / bare. Start-up and the whole frame (interface included) have no plain way to
+// compare with in one run: their times, allocations and memory are compared between builds.
 #include "common/GameStage.h"
 #include "common/SideBySide.h"
 
@@ -14,9 +15,42 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <new>
+
+// Every allocation of the process is counted, so a frame's can be read off. GCC takes the free
+// in a replaced delete for a mismatch with the replaced new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<size_t> gAllocations{0}, gAllocatedBytes{0};
+}
+void* operator new(size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    gAllocatedBytes.fetch_add(n, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -28,7 +62,8 @@ constexpr bench::CatsPerKind k33Cats{10, 8, 6, 5, 4};
 
 // The game as the executable runs it, with the drawing timed apart.
 struct Stage : bench::GameStage {
-    explicit Stage(const std::string& tag) : GameStage("field-" + tag, k33Cats) {}
+    explicit Stage(const std::string& tag, bool saved = true)
+        : GameStage("field-" + tag, saved ? k33Cats : bench::CatsPerKind{}) {}
 
     // One headless frame without pixels.
     void tick() { runtime.frame(); }
@@ -162,9 +197,69 @@ void BM_DrawFrame33Cats(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame33Cats)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Resident memory of this process in MB.
+double residentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// The whole frame, interface included, with what it allocates and what the textures hold.
+void wholeFrame(benchmark::State& state, bool saved) {
+    Stage s(saved ? "whole" : "whole-new", saved);
+    for (int i = 0; i < 120; ++i)
+        s.tick();
+    s.renderer().draw(s.scene());
+    size_t n0 = gAllocations.load(), b0 = gAllocatedBytes.load();
+    constexpr int kCounted = 20;
+    for (int i = 0; i < kCounted; ++i)
+        s.renderer().draw(s.scene());
+    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - n0) / kCounted;
+    state.counters["alloc_kb_per_frame"] = static_cast<double>(gAllocatedBytes.load() - b0) / kCounted / 1024;
+    for (auto _ : state)
+        s.renderer().draw(s.scene());
+    state.counters["cats"] = s.cats();
+    state.counters["texture_mb"] = static_cast<double>(s.renderer().textures().liveBytes()) / (1 << 20);
+    state.counters["glyph_atlas_mb"] = static_cast<double>(s.renderer().fonts().atlasBytes()) / (1 << 20);
+    state.counters["rss_mb"] = residentMb();
+}
+
+void BM_WholeFrame33Cats(benchmark::State& state) {
+    wholeFrame(state, true);
+    state.SetLabel("whole frame with its interface, 33 cats (compare builds)");
+}
+BENCHMARK(BM_WholeFrame33Cats)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_WholeFrameNewGame(benchmark::State& state) {
+    wholeFrame(state, false);
+    state.SetLabel("whole frame with its interface, a new game (compare builds)");
+}
+BENCHMARK(BM_WholeFrameNewGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// From nothing to the first frame drawn: the engine, the scene and its save loaded, every image
+// and glyph of that frame made.
+void BM_StartToFirstFrame33Cats(benchmark::State& state) {
+    for (auto _ : state) {
+        Stage s("start");
+        s.tick();
+        s.renderer().draw(s.scene());
+        benchmark::DoNotOptimize(s.runtime.surface()->pixels);
+    }
+    state.SetLabel("engine, main scene and 33-cat save to the first frame drawn (compare builds)");
+}
+BENCHMARK(BM_StartToFirstFrame33Cats)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // For measuring the game itself with the same cats: write the save and stop.
+    if (argc == 3 && std::strcmp(argv[1], "--write-save") == 0) {
+        bench::fs::create_directories(argv[2]);
+        bench::writeSave(argv[2], k33Cats);
+        return 0;
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);

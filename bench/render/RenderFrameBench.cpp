@@ -129,6 +129,7 @@ struct Bare {
             const auto& mesh = t->drawnMesh();
             render::FontFace* face = e.renderer->fonts().face(t->font, 40);
             Label label{face->page(0), {}, {}};
+            float inv = 1.0f / static_cast<float>(face->pageSize(0));
             SDL_Color col{50, 50, 50, 255};
             for (int c = 0; c < mesh.characterCount(); ++c) {
                 const render::MeshVertex* q = &mesh.vertices[static_cast<size_t>(c) * 6];
@@ -141,7 +142,7 @@ struct Bare {
                 const int from[4] = {0, 1, 2, 4};
                 for (int k = 0; k < 4; ++k)
                     label.vertices.push_back(
-                        {{corners[k].x, corners[k].y}, col, {q[from[k]].uv.x, q[from[k]].uv.y}});
+                        {{corners[k].x, corners[k].y}, col, {q[from[k]].uv.x * inv, q[from[k]].uv.y * inv}});
                 label.indices.insert(label.indices.end(),
                                      {base, base + 1, base + 2, base, base + 2, base + 3});
             }
@@ -175,6 +176,9 @@ void BM_Frame60Sprites20Labels(benchmark::State& state) {
         state.counters["differing_px"] =
             static_cast<double>(bench::differingPixels(e.surface, drawOurs, drawBare));
         bench::timeBoth(state, drawBare, drawOurs);
+        state.SetLabel(
+            "renderer vs the same sprites and glyph quads issued straight to SDL (rotated copies by "
+            "SDL_RenderCopyEx)");
     }
     SDL_Quit();
 }

@@ -20,6 +20,13 @@ SDL_Vertex vertex(Vec2 p, SDL_Color c, Vec2 uv = {}) {
     return {{p.x, p.y}, c, {uv.x, uv.y}};
 }
 
+// Corners clockwise from the top left, as two triangles.
+void drawQuad(DrawContext& ctx, SDL_Texture* tex, const SDL_Vertex (&v)[4]) {
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    ctx.flushClear();
+    SDL_RenderGeometry(ctx.sdl, tex, v, 4, kIndices, 6);
+}
+
 bool offScreen(const DrawContext& ctx, const Vec2* pts, int n) {
     float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
     for (int i = 1; i < n; ++i) {
@@ -82,6 +89,14 @@ bool DrawContext::visibleAt(float z) const {
     return !camera || camera->visibleAt(z);
 }
 
+void DrawContext::flushClear() {
+    if (!clearPending) return;
+    clearPending = false;
+    SDL_Color b = toSdl(clearColor);
+    SDL_SetRenderDrawColor(sdl, b.r, b.g, b.b, 255);
+    SDL_RenderClear(sdl);
+}
+
 SDL_Color toSdl(Color c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
@@ -123,18 +138,41 @@ void drawImage(DrawContext& ctx, SDL_Texture* tex, const Affine2D& m, const Rect
         // An opaque image copied upright needs no blending; turned, its corners are see-through.
         bool plain = angle == 0 && c.a == 255 && ctx.textures && ctx.textures->isOpaque(tex);
         SDL_SetTextureBlendMode(tex, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        if (angle == 0 && flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(ctx.sdl, tex, &src, &dst);
+        bool covers = plain && flip == SDL_FLIP_NONE && dst.x <= 0 && dst.y <= 0 &&
+                      dst.x + dst.w >= ctx.width && dst.y + dst.h >= ctx.height &&
+                      !SDL_RenderIsClipEnabled(ctx.sdl);
+        if (covers)
+            ctx.clearPending = false; // nothing under it shows
         else
-            SDL_RenderCopyExF(ctx.sdl, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+            ctx.flushClear();
+        if (angle == 0 && flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(ctx.sdl, tex, &src, &dst);
+            return;
+        }
+        bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
+        // Turned at the raster's own width, so a size that keeps changing does not make a raster a
+        // frame; a raster within a pixel of the drawn size is copied unscaled.
+        int w = tw, h = std::max(1, static_cast<int>(std::lround(tw * lv / lu)));
+        if (SDL_Texture* t = whole && ctx.textures ? ctx.textures->turned(tex, angle, w, h, flip) : nullptr) {
+            int qw = 0, qh = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &qw, &qh);
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+            float k = std::fabs(lu - w) < 1 && std::fabs(lv - h) < 1 ? 1.0f : lu / w;
+            SDL_FRect at{std::round(centre.x - qw * k * 0.5f), std::round(centre.y - qh * k * 0.5f),
+                         std::round(qw * k), std::round(qh * k)};
+            SDL_RenderCopyF(ctx.sdl, t, nullptr, &at);
+            return;
+        }
+        SDL_RenderCopyExF(ctx.sdl, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    std::vector<SDL_Vertex> v{vertex(corners[0], c, {uv.u0, uv.v0}), vertex(corners[1], c, {uv.u1, uv.v0}),
-                              vertex(corners[2], c, {uv.u1, uv.v1}), vertex(corners[3], c, {uv.u0, uv.v1})};
-    drawTriangles(ctx, tex, v, {0, 1, 2, 0, 2, 3});
+    const SDL_Vertex v[4] = {vertex(corners[0], c, {uv.u0, uv.v0}), vertex(corners[1], c, {uv.u1, uv.v0}),
+                             vertex(corners[2], c, {uv.u1, uv.v1}), vertex(corners[3], c, {uv.u0, uv.v1})};
+    drawQuad(ctx, tex, v);
 }
 
 void fillRect(DrawContext& ctx, const Affine2D& m, const Rect& r, Color color) {
@@ -147,13 +185,14 @@ void fillRect(DrawContext& ctx, const Affine2D& m, const Rect& r, Color color) {
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f)
         for (Vec2& q : p)
             q = {std::round(q.x), std::round(q.y)};
-    drawTriangles(ctx, nullptr, {vertex(p[0], c), vertex(p[1], c), vertex(p[2], c), vertex(p[3], c)},
-                  {0, 1, 2, 0, 2, 3});
+    const SDL_Vertex v[4] = {vertex(p[0], c), vertex(p[1], c), vertex(p[2], c), vertex(p[3], c)};
+    drawQuad(ctx, nullptr, v);
 }
 
 void drawTriangles(DrawContext& ctx, SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices,
                    const std::vector<int>& indices) {
     if (!ctx.pixels || vertices.empty()) return;
+    ctx.flushClear();
     SDL_RenderGeometry(ctx.sdl, tex, vertices.data(), static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
@@ -162,9 +201,9 @@ void drawStrip(DrawContext& ctx, const std::vector<Vec2>& pts, const std::vector
                const std::vector<Color>& colors) {
     size_t n = pts.size();
     if (n < 2) return;
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
-    v.reserve(n * 2);
+    static thread_local std::vector<SDL_Vertex> v;
+    static thread_local std::vector<int> idx;
+    v.clear(), idx.clear();
     for (size_t i = 0; i < n; ++i) {
         Vec2 a = pts[i > 0 ? i - 1 : 0], b = pts[i < n - 1 ? i + 1 : n - 1];
         Vec2 d = b - a;
@@ -216,6 +255,7 @@ bool drawUprightHole(DrawContext& ctx, const Affine2D& m, const Rect& r, Color c
     float pw = br.x - tl.x, ph = br.y - tl.y;
     if (pw <= 0 || ph <= 0) return true;
     SDL_Color c = toSdl(color);
+    ctx.flushClear();
     SDL_SetRenderDrawColor(ctx.sdl, c.r, c.g, c.b, c.a);
     auto fill = [&](float x0, float y0, float x1, float y1) {
         x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
@@ -245,8 +285,8 @@ bool drawUprightHole(DrawContext& ctx, const Affine2D& m, const Rect& r, Color c
     fill(bx1, by0, X1, by1);
     int w = static_cast<int>(bx1 - bx0), h = static_cast<int>(by1 - by0);
     if (w <= 0 || h <= 0) return true;
-    std::vector<float> key{cx, cy,         hw,         hh,         rate,       soft,      pw,
-                           ph, tl.x - bx0, tl.y - by0, float(c.r), float(c.g), float(c.b)};
+    const float key[] = {cx, cy,         hw,         hh,         rate,       soft,      pw,
+                         ph, tl.x - bx0, tl.y - by0, float(c.r), float(c.g), float(c.b)};
     SDL_Texture* tex = ctx.textures->scratch(&mat, w, h, key, [&](uint32_t* px, int pitch) {
         Uint32 rgb = (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b;
         for (int y = 0; y < h; ++y) {

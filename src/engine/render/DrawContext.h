@@ -29,6 +29,13 @@ struct DrawContext {
     // World (x, y) at depth z → pixels for the camera.
     Affine2D view(float z) const;
     bool visibleAt(float z) const;
+
+    // The clear waits for the first draw, which may be an opaque image over the whole screen.
+    bool clearPending = false;
+    Color clearColor;
+    void clear(Color c) { clearPending = true, clearColor = c; }
+    // Clears now if a clear is waiting: called before anything is drawn.
+    void flushClear();
 };
 
 } // namespace engine::render

@@ -13,12 +13,6 @@ namespace {
 
 const SortingLayers kDefaultLayers;
 
-void clearTo(SDL_Renderer* sdl, Color c) {
-    SDL_Color b = toSdl(c);
-    SDL_SetRenderDrawColor(sdl, b.r, b.g, b.b, 255);
-    SDL_RenderClear(sdl);
-}
-
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, int width, int height)
@@ -32,7 +26,7 @@ void Renderer::setResources(const Resources* r) {
     fonts_->setResources(r);
 }
 
-void Renderer::walk(Node& n, std::vector<Level>& groups) {
+void Renderer::walk(Node& n) {
     if (!n.activeInHierarchy()) return;
     uint32_t index = counter_++;
     const auto& comps = n.components();
@@ -52,47 +46,49 @@ void Renderer::walk(Node& n, std::vector<Level>& groups) {
             layers_ = l;
     }
     if (group)
-        groups.push_back({&group->sortingLayer, 0, group->sortingOrder, n.worldPosition().z, index, group});
+        groups_.push_back({&group->sortingLayer, 0, group->sortingOrder, n.worldPosition().z, index, group});
     for (auto& c : comps) {
         auto* d = dynamic_cast<Drawable*>(c.get());
         if (!d || !d->isActiveAndEnabled()) continue;
-        Item item{d, groups};
-        item.levels.push_back({&d->sortingLayer, 0, d->sortingOrder, n.worldPosition().z, index, d});
-        items_.push_back(std::move(item));
+        auto first = static_cast<uint32_t>(levels_.size());
+        levels_.insert(levels_.end(), groups_.begin(), groups_.end());
+        levels_.push_back({&d->sortingLayer, 0, d->sortingOrder, n.worldPosition().z, index, d});
+        items_.push_back({d, first, static_cast<uint32_t>(groups_.size() + 1)});
     }
     for (size_t i = 0; i < n.children().size(); ++i)
-        walk(*n.children()[i], groups);
-    if (group) groups.pop_back();
+        walk(*n.children()[i]);
+    if (group) groups_.pop_back();
 }
 
-bool Renderer::before(const Item& a, const Item& b) {
-    size_t n = std::min(a.levels.size(), b.levels.size());
+bool Renderer::before(const Item& a, const Item& b) const {
+    size_t n = std::min(a.count, b.count);
     for (size_t i = 0; i < n; ++i) {
-        const Level& x = a.levels[i];
-        const Level& y = b.levels[i];
+        const Level& x = levels_[a.first + i];
+        const Level& y = levels_[b.first + i];
         if (x.layer != y.layer) return x.layer < y.layer;
         if (x.order != y.order) return x.order < y.order;
         if (x.id == y.id) continue; // inside the same group: its members decide
         if (x.z != y.z) return x.z > y.z;
         return x.index < y.index;
     }
-    return a.levels.size() < b.levels.size();
+    return a.count < b.count;
 }
 
 void Renderer::collect(Scene& scene) {
     items_.clear();
+    levels_.clear();
+    groups_.clear();
     cameras_.clear();
     screens_.clear();
     layers_ = nullptr;
     counter_ = 0;
-    std::vector<Level> groups;
-    for (Node* r : std::vector<Node*>(scene.roots()))
-        walk(*r, groups);
+    roots_.assign(scene.roots().begin(), scene.roots().end());
+    for (Node* r : roots_)
+        walk(*r);
     const SortingLayers& layers = layers_ ? *layers_ : kDefaultLayers;
-    for (Item& it : items_)
-        for (Level& l : it.levels)
-            l.layer = layers.indexOf(*l.layerName);
-    std::sort(items_.begin(), items_.end(), before);
+    for (Level& l : levels_)
+        l.layer = layers.indexOf(*l.layerName);
+    std::sort(items_.begin(), items_.end(), [this](const Item& a, const Item& b) { return before(a, b); });
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     std::stable_sort(screens_.begin(), screens_.end(),
@@ -120,20 +116,21 @@ void Renderer::draw(Scene& scene, bool pixels) {
     if (pixels) {
         SDL_RenderSetClipRect(sdl_, nullptr);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-        clearTo(sdl_, cameras_.empty() ? Color::rgb(0x7ec8e3) : cameras_.front()->background);
+        ctx.clear(cameras_.empty() ? Color::rgb(0x7ec8e3) : cameras_.front()->background);
     }
     for (size_t i = 0; i < cameras_.size(); ++i) {
         Camera* cam = cameras_[i];
         cam->aspect = static_cast<float>(width_) / static_cast<float>(height_);
-        if (pixels && i > 0 && cam->clear) clearTo(sdl_, cam->background);
+        if (pixels && i > 0 && cam->clear) ctx.clear(cam->background);
         ctx.camera = cam;
         for (auto& it : items_)
-            if (it.drawable->isActiveAndEnabled() && cam->visibleAt(it.levels.back().z))
+            if (it.drawable->isActiveAndEnabled() && cam->visibleAt(levels_[it.first + it.count - 1].z))
                 it.drawable->draw(ctx);
     }
     ctx.camera = nullptr;
     for (ScreenLayer* s : screens_)
         if (s->isActiveAndEnabled()) s->drawScreen(ctx);
+    ctx.flushClear();
     textures_->endFrame();
 }
 

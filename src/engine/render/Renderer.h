@@ -49,13 +49,14 @@ private:
         uint32_t index;
         const void* id;
     };
+    // A drawable's levels, outermost group first, are a run in levels_.
     struct Item {
         Drawable* drawable;
-        std::vector<Level> levels;
+        uint32_t first, count;
     };
     void collect(Scene& scene);
-    void walk(Node& n, std::vector<Level>& groups);
-    static bool before(const Item& a, const Item& b);
+    void walk(Node& n);
+    bool before(const Item& a, const Item& b) const;
 
     SDL_Renderer* sdl_;
     int width_, height_;
@@ -63,6 +64,8 @@ private:
     std::unique_ptr<Fonts> fonts_;
     // Rebuilt each frame; kept to reuse their storage.
     std::vector<Item> items_;
+    std::vector<Level> levels_, groups_;
+    std::vector<Node*> roots_;
     std::vector<Camera*> cameras_;
     std::vector<ScreenLayer*> screens_;
     SortingLayers* layers_ = nullptr;

@@ -158,7 +158,6 @@ void layoutText(FontFace& face, std::u32string_view text, const TextStyle& style
     float top = style.align.v == VAlign::Top      ? box.y + box.h
                 : style.align.v == VAlign::Middle ? box.y + box.h * 0.5f + blockH * 0.5f
                                                   : box.y + blockH;
-    float pageInv = 1.0f / face.pageSize();
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         float w = line.width * k;
@@ -171,8 +170,8 @@ void layoutText(FontFace& face, std::u32string_view text, const TextStyle& style
             pen += i > line.begin ? face.kerning(text[i - 1], text[i]) : 0;
             const Glyph& g = face.glyph(text[i]);
             float gx = x + (pen + g.offsetX) * k, gy = lineTop - g.offsetY * k;
-            Vec2 uv0{g.rect.x * pageInv, g.rect.y * pageInv};
-            Vec2 uv1{(g.rect.x + g.rect.w) * pageInv, (g.rect.y + g.rect.h) * pageInv};
+            Vec2 uv0{static_cast<float>(g.rect.x), static_cast<float>(g.rect.y)};
+            Vec2 uv1{static_cast<float>(g.rect.x + g.rect.w), static_cast<float>(g.rect.y + g.rect.h)};
             pushQuad(out, gx, gy, g.rect.w * k, g.rect.h * k, Color::white(), g.page, uv0, uv1);
             pen += g.advance;
         }
@@ -200,9 +199,13 @@ void drawTextMesh(DrawContext& ctx, const FontFace& face, const TextMesh& mesh, 
     if (!ctx.pixels) return;
     bool upright = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d < 0;
     size_t pageCount = face.pageCount();
+    // Kept between calls: text is drawn every frame and should not allocate to do it.
+    static thread_local std::vector<SDL_Vertex> v;
+    static thread_local std::vector<int> idx;
     for (size_t p = 0; p < pageCount; ++p) {
-        std::vector<SDL_Vertex> v;
-        std::vector<int> idx;
+        v.clear(), idx.clear();
+        // Glyph rectangles are in pixels of a page that may have grown since the layout.
+        float inv = 1.0f / static_cast<float>(face.pageSize(static_cast<int>(p)));
         for (int c = 0; c < mesh.characterCount(); ++c) {
             if (mesh.pages[c] != static_cast<int>(p)) continue;
             const MeshVertex* q = &mesh.vertices[static_cast<size_t>(c) * 6];
@@ -219,7 +222,7 @@ void drawTextMesh(DrawContext& ctx, const FontFace& face, const TextMesh& mesh, 
             for (int i = 0; i < 4; ++i) {
                 v.push_back({{px[i].x, px[i].y},
                              toSdl(corner[i]->color * color),
-                             {corner[i]->uv.x, corner[i]->uv.y}});
+                             {corner[i]->uv.x * inv, corner[i]->uv.y * inv}});
             }
             idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }

@@ -27,7 +27,7 @@ struct TextAlign {
 struct MeshVertex {
     Vec2 position;
     Color color;
-    Vec2 uv; // 0–1 in the glyph's atlas page
+    Vec2 uv; // pixels in the glyph's atlas page
 };
 
 struct TextMesh {

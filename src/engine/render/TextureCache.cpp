@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <spdlog/spdlog.h>
 
 namespace engine::render {
@@ -17,12 +20,90 @@ constexpr uint64_t kUnusedFrames = 240;
 // While a path keeps getting new sizes (a scale animation), sizes snap to steps of 2^(1/4).
 constexpr uint64_t kAnimatingFrames = 10;
 
+// A turned image keeps this many angles (cats of one size share an image and sway apart); one that
+// spins through more is turned again as it goes.
+constexpr size_t kTurnsPerImage = 128;
+// Turned rasters are many and quick to make again: they go sooner than sizes.
+constexpr uint64_t kUnusedTurnFrames = 60;
+constexpr size_t kTurnBudget = size_t{24} << 20;
+
 int snapUp(int v) {
     float step = std::pow(2.0f, std::ceil(std::log2(static_cast<float>(std::max(v, 1))) * 4.0f) / 4.0f);
     return static_cast<int>(std::ceil(step));
 }
 
+size_t pixelBytes(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
+// The value of attribute name in the tag's text, or empty.
+std::string_view attribute(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        size_t p = at + name.size();
+        while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p])))
+            ++p;
+        if (!starts || p >= tag.size() || tag[p] != '=') continue;
+        ++p;
+        while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p])))
+            ++p;
+        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return {};
+        size_t end = tag.find(tag[p], p + 1);
+        return end == std::string_view::npos ? std::string_view{} : tag.substr(p + 1, end - p - 1);
+    }
+    return {};
+}
+
+// A length in pixels at 96 per inch; nullopt for relative units (%, em) or no number.
+std::optional<float> length(std::string_view v) {
+    std::string text(v);
+    char* end = nullptr;
+    float n = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(n) || n <= 0) return std::nullopt;
+    std::string_view unit(end);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back())))
+        unit.remove_suffix(1);
+    static constexpr std::pair<std::string_view, float> kUnits[] = {
+        {"", 1.0f},    {"px", 1.0f},          {"pt", 96.0f / 72},   {"pc", 16.0f},
+        {"in", 96.0f}, {"cm", 96.0f / 2.54f}, {"mm", 96.0f / 25.4f}};
+    for (auto [name, k] : kUnits)
+        if (unit == name) return n * k;
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<Vec2> svgDocumentSize(std::string_view svg) {
+    size_t open = std::string_view::npos;
+    for (size_t p = svg.find("<svg"); p != std::string_view::npos; p = svg.find("<svg", p + 1))
+        if (p + 4 < svg.size() &&
+            (std::isspace(static_cast<unsigned char>(svg[p + 4])) || svg[p + 4] == '>')) {
+            open = p;
+            break;
+        }
+    if (open == std::string_view::npos) return std::nullopt;
+    size_t close = svg.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    std::string_view tag = svg.substr(open, close - open);
+    std::string_view w = attribute(tag, "width"), h = attribute(tag, "height");
+    if (!w.empty() && !h.empty()) {
+        auto pw = length(w), ph = length(h);
+        if (!pw || !ph) return std::nullopt;
+        return Vec2{std::ceil(*pw), std::ceil(*ph)};
+    }
+    if (!w.empty() || !h.empty()) return std::nullopt;
+    // Neither given: the view box's size.
+    std::string box(attribute(tag, "viewBox"));
+    for (char& c : box)
+        if (c == ',') c = ' ';
+    float x = 0, y = 0, bw = 0, bh = 0;
+    if (std::sscanf(box.c_str(), "%f %f %f %f", &x, &y, &bw, &bh) != 4 || !(bw > 0) || !(bh > 0) ||
+        !std::isfinite(bw) || !std::isfinite(bh))
+        return std::nullopt;
+    return Vec2{std::ceil(bw), std::ceil(bh)};
+}
 
 SDL_Surface* loadImageSurface(const std::string& bytes, bool svg, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -36,12 +117,53 @@ SDL_Surface* loadImageSurface(const std::string& bytes, bool svg, int w, int h) 
     return out;
 }
 
-SDL_Texture* TextureCache::scratch(const void* owner, int w, int h, const std::vector<float>& key,
-                                   const std::function<void(uint32_t*, int)>& fill) {
+void turnPixels(const uint32_t* src, int sw, int sh, int pitch, float c, float s, int w, int h, int flip,
+                uint32_t* out, int tw, int th) {
+    // Per output pixel, the source position moves by a fixed step along x and along y.
+    float kx = static_cast<float>(sw) / w, ky = static_cast<float>(sh) / h;
+    float fx = flip & SDL_FLIP_HORIZONTAL ? -1.0f : 1.0f, fy = flip & SDL_FLIP_VERTICAL ? -1.0f : 1.0f;
+    float dux = c * kx * fx, dvx = -s * ky * fy, duy = s * kx * fx, dvy = c * ky * fy;
+    auto at = [&](int x, int y) -> uint32_t {
+        if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
+        return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + y * pitch)[x];
+    };
+    for (int y = 0; y < th; ++y) {
+        float dy = y + 0.5f - th * 0.5f, dx = 0.5f - tw * 0.5f;
+        float u = sw * 0.5f + dx * dux + dy * duy - 0.5f, v = sh * 0.5f + dx * dvx + dy * dvy - 0.5f;
+        uint32_t* row = out + static_cast<size_t>(y) * tw;
+        for (int x = 0; x < tw; ++x, u += dux, v += dvx) {
+            if (u <= -1 || v <= -1 || u >= sw || v >= sh) {
+                row[x] = 0;
+                continue;
+            }
+            int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+            float ax = u - x0, ay = v - y0;
+            const uint32_t p[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1)};
+            const float wt[4] = {(1 - ax) * (1 - ay), ax * (1 - ay), (1 - ax) * ay, ax * ay};
+            // Weighted by alpha, so see-through neighbours do not darken the edge.
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                float pa = (p[k] >> 24) * wt[k];
+                a += pa, r += pa * ((p[k] >> 16) & 0xff), g += pa * ((p[k] >> 8) & 0xff),
+                    b += pa * (p[k] & 0xff);
+            }
+            if (a < 0.5f) {
+                row[x] = 0;
+                continue;
+            }
+            auto ch = [&](float v) { return static_cast<uint32_t>(std::min(255.0f, v / a + 0.5f)); };
+            row[x] = static_cast<uint32_t>(a + 0.5f) << 24 | ch(r) << 16 | ch(g) << 8 | ch(b);
+        }
+    }
+}
+
+SDL_Texture* TextureCache::scratchFor(const void* owner, int w, int h, std::span<const float> key,
+                                      bool& stale) {
     if (!sdl_ || w <= 0 || h <= 0) return nullptr;
     Scratch& s = scratch_[owner];
     s.lastUsed = frame_;
-    if (s.texture && s.w == w && s.h == h && s.key == key) return s.texture;
+    stale = !(s.texture && s.w == w && s.h == h && std::ranges::equal(s.key, key));
+    if (!stale) return s.texture;
     if (s.texture && (s.w != w || s.h != h)) SDL_DestroyTexture(s.texture), s.texture = nullptr;
     if (!s.texture) {
         s.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -49,21 +171,37 @@ SDL_Texture* TextureCache::scratch(const void* owner, int w, int h, const std::v
         SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
         s.w = w, s.h = h;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
-    fill(static_cast<uint32_t*>(pixels), pitch);
-    SDL_UnlockTexture(s.texture);
-    s.key = key;
     return s.texture;
+}
+
+bool TextureCache::lockScratch(SDL_Texture* t, uint32_t*& pixels, int& pitch) {
+    void* p = nullptr;
+    if (SDL_LockTexture(t, nullptr, &p, &pitch) != 0) return false;
+    pixels = static_cast<uint32_t*>(p);
+    return true;
+}
+
+SDL_Texture* TextureCache::unlockScratch(const void* owner, SDL_Texture* t, std::span<const float> key) {
+    SDL_UnlockTexture(t);
+    scratch_[owner].key.assign(key.begin(), key.end());
+    return t;
+}
+
+TextureCache::TextureCache(SDL_Renderer* sdl, const Resources* resources) : sdl_(sdl), resources_(resources) {
+    SDL_RendererInfo info{};
+    software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 TextureCache::~TextureCache() {
     for (auto& [k, s] : scratch_)
         if (s.texture) SDL_DestroyTexture(s.texture);
-    for (auto& [k, s] : sized_)
-        if (s.texture) SDL_DestroyTexture(s.texture);
+    for (auto& [k, s] : turned_)
+        SDL_DestroyTexture(s.texture);
+    for (auto& [k, u] : uprights_)
+        SDL_FreeSurface(u.pixels);
     for (auto& [k, s] : sources_) {
+        for (Sized& z : s.sizes)
+            SDL_DestroyTexture(z.texture);
         if (s.texture) SDL_DestroyTexture(s.texture);
         if (s.pixels) SDL_FreeSurface(s.pixels);
     }
@@ -81,6 +219,12 @@ TextureCache::Source& TextureCache::source(const std::string& path) {
     }
     s.svg = file->extension() == ".svg";
     s.bytes = std::move(*bytes);
+    // Most documents say their size; rasterising one just to learn it doubles the start-up's work.
+    if (auto size = s.svg ? svgDocumentSize(s.bytes) : std::nullopt) {
+        s.natural = *size;
+        s.ok = true;
+        return s;
+    }
     SDL_Surface* natural = loadImageSurface(s.bytes, false, 0, 0);
     if (!natural) {
         spdlog::warn("sprite \"{}\" cannot be read: {}", path, SDL_GetError());
@@ -120,7 +264,10 @@ SDL_Texture* TextureCache::upload(SDL_Surface* s) {
 
 SDL_Texture* TextureCache::rasterise(Source& src, int w, int h) {
     SDL_Surface* surf = loadImageSurface(src.bytes, true, w, h);
-    if (!surf) return nullptr;
+    if (!surf) {
+        spdlog::warn("sprite cannot be rasterised at {} x {}: {}", w, h, SDL_GetError());
+        return nullptr;
+    }
     SDL_Texture* t = upload(surf);
     SDL_FreeSurface(surf);
     return t;
@@ -139,28 +286,114 @@ SDL_Texture* TextureCache::get(const std::string& path, int w, int h) {
         float k = static_cast<float>(kMaxSide) / std::max(rw, rh);
         rw = std::max(1, static_cast<int>(rw * k)), rh = std::max(1, static_cast<int>(rh * k));
     }
-    auto keyOf = [&](int kw, int kh) { return path + '#' + std::to_string(kw) + 'x' + std::to_string(kh); };
-    auto it = sized_.find(keyOf(rw, rh));
-    if (it == sized_.end()) {
-        if (src.sizes > 0 && src.lastNewSize + kAnimatingFrames >= frame_) {
+    auto find = [&](int kw, int kh) {
+        return std::find_if(src.sizes.begin(), src.sizes.end(),
+                            [&](const Sized& z) { return z.w == kw && z.h == kh; });
+    };
+    auto it = find(rw, rh);
+    if (it == src.sizes.end()) {
+        if (!src.sizes.empty() && src.lastNewSize + kAnimatingFrames >= frame_) {
             int side = snapUp(std::max(rw, rh));
             float k = static_cast<float>(side) / std::max(rw, rh);
             rw = std::max(1, static_cast<int>(std::lround(rw * k)));
             rh = std::max(1, static_cast<int>(std::lround(rh * k)));
-            it = sized_.find(keyOf(rw, rh));
+            it = find(rw, rh);
         }
-        if (it == sized_.end()) {
-            Sized s;
-            s.texture = rasterise(src, rw, rh);
-            s.path = path;
-            if (!s.texture) return nullptr;
+        if (it == src.sizes.end()) {
+            SDL_Texture* t = rasterise(src, rw, rh);
+            if (!t) return nullptr;
             src.lastNewSize = frame_;
-            ++src.sizes;
-            it = sized_.emplace(keyOf(rw, rh), std::move(s)).first;
+            src.sizes.push_back({t, rw, rh, 0});
+            it = src.sizes.end() - 1;
         }
     }
-    it->second.lastUsed = frame_;
-    return it->second.texture;
+    it->lastUsed = frame_;
+    return it->texture;
+}
+
+size_t TextureCache::TurnKeyHash::operator()(const TurnKey& k) const {
+    size_t h = std::hash<const void*>()(k.upright);
+    for (int v : {k.step, k.w, k.h, k.flip})
+        h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
+SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h, int flip) {
+    if (!upright || !software_ || w <= 0 || h <= 0) return nullptr;
+    int steps = static_cast<int>(std::lround(360.0 / kTurnStep));
+    int step = static_cast<int>(std::lround(deg / kTurnStep)) % steps;
+    if (step < 0) step += steps;
+    TurnKey key{upright, step, w, h, flip};
+    if (auto it = turned_.find(key); it != turned_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    auto up = uprights_.find(upright);
+    if (up == uprights_.end()) {
+        // Only SVG rasters can be made again at the size they were drawn.
+        Source* owner = nullptr;
+        const Sized* sized = nullptr;
+        for (auto& [path, s] : sources_)
+            for (const Sized& z : s.sizes)
+                if (z.texture == upright) owner = &s, sized = &z;
+        if (!owner) return nullptr;
+        SDL_Surface* px = loadImageSurface(owner->bytes, true, sized->w, sized->h);
+        if (!px) return nullptr;
+        up = uprights_.emplace(upright, Upright{owner, px}).first;
+    }
+    // An angle seen once may never come back (a sway of changing speed, a size that is animating):
+    // SDL turns it. One asked for again soon is worth keeping.
+    if (auto seen = seen_.find(key); seen == seen_.end() || seen->second + kUnusedTurnFrames < frame_) {
+        seen_[key] = frame_;
+        return nullptr;
+    }
+    seen_.erase(key);
+    // Within a budget, the least recently drawn go first; one image keeps a few angles at most.
+    size_t mine = 0;
+    auto oldest = turned_.end(), oldestMine = turned_.end();
+    for (auto it = turned_.begin(); it != turned_.end(); ++it) {
+        if (oldest == turned_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        if (it->first.upright != upright) continue;
+        ++mine;
+        if (oldestMine == turned_.end() || it->second.lastUsed < oldestMine->second.lastUsed) oldestMine = it;
+    }
+    auto drop = mine >= kTurnsPerImage ? oldestMine : turnedBytes_ > kTurnBudget ? oldest : turned_.end();
+    if (drop != turned_.end()) {
+        turnedBytes_ -= static_cast<size_t>(drop->second.w) * static_cast<size_t>(drop->second.h) * 4;
+        SDL_DestroyTexture(drop->second.texture);
+        turned_.erase(drop);
+    }
+
+    const SDL_Surface* src = up->second.pixels;
+    double a = step * kTurnStep * kDegToRad;
+    float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
+    int tw = std::max(1, static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 0.01f)));
+    int th = std::max(1, static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 0.01f)));
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    turnBuffer_.resize(static_cast<size_t>(tw) * static_cast<size_t>(th));
+    turnPixels(static_cast<const Uint32*>(src->pixels), src->w, src->h, src->pitch, c, s, w, h, flip,
+               turnBuffer_.data(), tw, th);
+    SDL_UpdateTexture(t, nullptr, turnBuffer_.data(), tw * 4);
+    turned_.emplace(key, Sized{t, tw, th, frame_});
+    turnedBytes_ += static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
+    return t;
+}
+
+void TextureCache::forgetUpright(SDL_Texture* t) {
+    if (auto u = uprights_.find(t); u != uprights_.end()) {
+        SDL_FreeSurface(u->second.pixels);
+        uprights_.erase(u);
+    }
+    for (auto it = turned_.begin(); it != turned_.end();)
+        if (it->first.upright == t) {
+            turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
+            SDL_DestroyTexture(it->second.texture);
+            it = turned_.erase(it);
+        } else {
+            ++it;
+        }
 }
 
 float TextureCache::alphaAt(const std::string& path, float u, float v) {
@@ -193,17 +426,49 @@ void TextureCache::endFrame() {
             ++it;
         }
     }
-    for (auto it = sized_.begin(); it != sized_.end();) {
-        if (it->second.lastUsed + kUnusedFrames < frame_) {
-            opaque_.erase(it->second.texture);
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (it->second.lastUsed + kUnusedTurnFrames < frame_) {
+            turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
             SDL_DestroyTexture(it->second.texture);
-            if (auto s = sources_.find(it->second.path); s != sources_.end()) --s->second.sizes;
-            it = sized_.erase(it);
+            it = turned_.erase(it);
         } else {
             ++it;
         }
     }
+    std::erase_if(seen_, [&](const auto& kv) { return kv.second + kUnusedTurnFrames < frame_; });
+    for (auto& [path, src] : sources_)
+        std::erase_if(src.sizes, [&](const Sized& z) {
+            if (z.lastUsed + kUnusedFrames >= frame_) return false;
+            forgetUpright(z.texture);
+            opaque_.erase(z.texture);
+            SDL_DestroyTexture(z.texture);
+            return true;
+        });
     ++frame_;
+}
+
+size_t TextureCache::textureCount() const {
+    size_t n = 0;
+    for (auto& [path, s] : sources_)
+        n += s.sizes.size();
+    return n;
+}
+
+size_t TextureCache::liveBytes() const {
+    size_t n = 0;
+    for (auto& [path, s] : sources_) {
+        for (const Sized& z : s.sizes)
+            n += static_cast<size_t>(z.w) * static_cast<size_t>(z.h) * 4;
+        n += pixelBytes(s.texture);
+        if (s.pixels) n += static_cast<size_t>(s.pixels->h) * static_cast<size_t>(s.pixels->pitch);
+    }
+    for (auto& [k, u] : uprights_)
+        n += static_cast<size_t>(u.pixels->h) * static_cast<size_t>(u.pixels->pitch);
+    for (auto& [k, t] : turned_)
+        n += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+    for (auto& [k, t] : scratch_)
+        n += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+    return n;
 }
 
 } // namespace engine::render

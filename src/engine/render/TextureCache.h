@@ -1,13 +1,16 @@
 // Sprite images by resource path: SVGs rasterised once at the size they are drawn (cached by path
 // and size), PNGs loaded once. Sizes that stop being drawn are dropped after a while.
+// Turned sprites are kept turned too: SDL's rotated copy on the software renderer scales, turns and
+// allocates on every call, many times the cost of a plain copy.
 #pragma once
 
 #include "engine/core/Math.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -24,7 +27,7 @@ namespace engine::render {
 
 class TextureCache {
 public:
-    TextureCache(SDL_Renderer* sdl, const Resources* resources) : sdl_(sdl), resources_(resources) {}
+    TextureCache(SDL_Renderer* sdl, const Resources* resources);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -43,14 +46,38 @@ public:
 
     // A texture drawn by code: the one kept for owner when its size and key are unchanged, else
     // refilled through fill (32-bit ARGB pixels, pitch in bytes). Null when none can be made.
-    SDL_Texture* scratch(const void* owner, int w, int h, const std::vector<float>& key,
-                         const std::function<void(uint32_t* pixels, int pitch)>& fill);
+    template <class Fill>
+    SDL_Texture* scratch(const void* owner, int w, int h, std::span<const float> key, Fill&& fill) {
+        bool stale = false;
+        SDL_Texture* t = scratchFor(owner, w, h, key, stale);
+        if (!t || !stale) return t;
+        uint32_t* pixels = nullptr;
+        int pitch = 0;
+        if (!lockScratch(t, pixels, pitch)) return nullptr;
+        fill(pixels, pitch);
+        return unlockScratch(owner, t, key);
+    }
+
+    // upright (an SVG texture from get) stretched to w × h, mirrored by flip (SDL_RendererFlip bits)
+    // and turned deg degrees clockwise on screen, snapped to whole steps of kTurnStep; drawn
+    // unscaled about the same centre. Null when upright is not an SVG raster of this cache, and
+    // the first time an angle is asked for (SDL's rotated copy draws that once), and on a renderer
+    // that turns images itself (a GPU's).
+    static constexpr double kTurnStep = 1.0;
+    SDL_Texture* turned(SDL_Texture* upright, double deg, int w, int h, int flip);
 
     // Called once a frame: sizes unused for a few seconds are released.
     void endFrame();
-    size_t textureCount() const { return sized_.size(); }
+    size_t textureCount() const;
+    // Bytes of pixels held in textures this cache made (4 a pixel).
+    size_t liveBytes() const;
 
 private:
+    struct Sized {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
     struct Source {
         bool ok = false;
         bool svg = false;
@@ -59,22 +86,39 @@ private:
         SDL_Texture* texture = nullptr; // PNG
         SDL_Surface* pixels = nullptr;  // natural size, for alpha tests, made on demand
         uint64_t lastNewSize = 0;       // frame a new size was last rasterised
-        int sizes = 0;
+        std::vector<Sized> sizes;       // few: a linear search beats hashing a key
     };
-    struct Sized {
-        SDL_Texture* texture = nullptr;
-        uint64_t lastUsed = 0;
-        std::string path;
+    // The pixels of a cached texture, kept once it is drawn turned.
+    struct Upright {
+        Source* source = nullptr;
+        SDL_Surface* pixels = nullptr;
     };
+    struct TurnKey {
+        SDL_Texture* upright;
+        int step, w, h, flip;
+        bool operator==(const TurnKey&) const = default;
+    };
+    struct TurnKeyHash {
+        size_t operator()(const TurnKey& k) const;
+    };
+    SDL_Texture* scratchFor(const void* owner, int w, int h, std::span<const float> key, bool& stale);
+    bool lockScratch(SDL_Texture* t, uint32_t*& pixels, int& pitch);
+    SDL_Texture* unlockScratch(const void* owner, SDL_Texture* t, std::span<const float> key);
     Source& source(const std::string& path);
     SDL_Texture* rasterise(Source& src, int w, int h);
     SDL_Texture* upload(SDL_Surface* s);
+    void forgetUpright(SDL_Texture* t);
 
     SDL_Renderer* sdl_;
     const Resources* resources_;
+    bool software_ = false;
     std::unordered_map<std::string, Source> sources_;
-    std::unordered_map<std::string, Sized> sized_;
     std::unordered_set<SDL_Texture*> opaque_;
+    std::unordered_map<SDL_Texture*, Upright> uprights_;
+    std::unordered_map<TurnKey, Sized, TurnKeyHash> turned_;
+    std::unordered_map<TurnKey, uint64_t, TurnKeyHash> seen_; // asked for once, at this frame
+    size_t turnedBytes_ = 0;
+    std::vector<uint32_t> turnBuffer_;
     struct Scratch {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -87,5 +131,12 @@ private:
 
 // Loads an image file or SVG text into a 32-bit ARGB surface; w/h > 0 rasterise an SVG at that size.
 SDL_Surface* loadImageSurface(const std::string& bytes, bool svg, int w, int h);
+// src (sw × sh ARGB, straight alpha) stretched to w × h, mirrored by flip and turned by the angle of
+// cosine c and sine s (clockwise, y down) about the centre of out (tw × th), sampled bilinearly.
+void turnPixels(const uint32_t* src, int sw, int sh, int pitch, float c, float s, int w, int h, int flip,
+                uint32_t* out, int tw, int th);
+// An SVG document's size in pixels from its root element's width and height (or its viewBox), as
+// the rasteriser would make it; nullopt when the root does not say plainly.
+std::optional<Vec2> svgDocumentSize(std::string_view svg);
 
 } // namespace engine::render

@@ -1,0 +1,183 @@
+// What the caches keep must draw as the plain way would: document sizes read without rasterising,
+// turned sprites, a glyph atlas that grows under laid-out text, and the clear left out under a ground.
+#include "render/Harness.h"
+
+#include "engine/render/Fonts.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+
+#include <SDL_image.h>
+#include <cmath>
+#include <vector>
+
+using namespace testing_engine;
+
+namespace {
+
+std::vector<uint32_t> picture(const Harness& h) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < h.surface->h; ++y)
+        for (int x = 0; x < h.surface->w; ++x)
+            out.push_back(h.pixel(x, y));
+    return out;
+}
+
+size_t differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tol) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += !near(a[i], b[i], tol);
+    return n;
+}
+
+TEST(Cache, SvgSizeIsReadAsTheRasteriserWouldMakeIt) {
+    const char* body = "><rect width='10' height='10' fill='#f00'/></svg>";
+    struct Case {
+        const char* root;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"<svg xmlns='http://www.w3.org/2000/svg' width=\"256\" height=\"128\" viewBox=\"0 0 10 10\"", true},
+        {"<?xml version='1.0'?><!-- an <svgish> comment --><svg width='30pt' height='1in'", true},
+        {"<svg\n  height = '20.5mm'\n  width='2cm'", true},
+        {"<svg viewBox='0,0,64.2,32'", true},
+        {"<svg width='100.4px' height='7'", true},
+        // Relative or missing sizes are left to the rasteriser.
+        {"<svg width='50%' height='10'", false},
+        {"<svg width='10'", false},
+        {"<svg", false},
+        {"<svg data-width='10' data-height='20'", false},
+    };
+    for (const Case& c : cases) {
+        std::string doc = std::string(c.root) + body;
+        auto size = render::svgDocumentSize(doc);
+        ASSERT_EQ(size.has_value(), c.readable) << doc;
+        if (!size) continue;
+        SDL_Surface* s = render::loadImageSurface(doc, false, 0, 0);
+        ASSERT_NE(s, nullptr) << doc;
+        EXPECT_EQ(*size, Vec2(static_cast<float>(s->w), static_cast<float>(s->h))) << doc;
+        SDL_FreeSurface(s);
+    }
+}
+
+// A 200 × 200 view, 100 pixels a unit, the red-and-blue halves sprite 1 × 0.5 units in the middle.
+nlohmann::json halves(float deg, bool flipX) {
+    return {{"nodes",
+             {{{"name", "cam"},
+               {"position", {0, 0, -10}},
+               {"components", {{{"type", "Camera"}, {"orthographicSize", 1}, {"background", "#000000"}}}}},
+              {{"name", "s"},
+               {"rotation", deg},
+               {"components",
+                {{{"type", "SpriteRenderer"},
+                  {"sprite", "sprites/showcase/halves"},
+                  {"size", {1, 0.5}},
+                  {"flipX", flipX}}}}}}}};
+}
+
+TEST(Cache, TurnedSpritesLookLikeSdlsRotatedCopy) {
+    struct Case {
+        float deg;
+        bool flipX;
+    };
+    for (Case c : {Case{30, false}, Case{90, false}, Case{-137, false}, Case{200, true}, Case{12, true}}) {
+        Harness h(200, 200);
+        h.load(halves(c.deg, c.flipX));
+        h.frame(); // the first time SDL turns it
+        h.frame();
+        auto ours = picture(h);
+        SDL_Texture* tex = h.renderer->textures().get("sprites/showcase/halves", 100, 50);
+        ASSERT_NE(tex, nullptr);
+        SDL_SetRenderDrawColor(h.sdl, 0, 0, 0, 255);
+        SDL_RenderClear(h.sdl);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_FRect dst{50, 75, 100, 50};
+        // The world turns counter-clockwise, the screen's y runs down.
+        SDL_RenderCopyExF(h.sdl, tex, nullptr, &dst, -c.deg, nullptr,
+                          c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(h.sdl);
+        auto sdl = picture(h);
+        // The two smooth their edges differently: a pixel's band along the outline and the seam
+        // (some 600 pixels) may differ, the rest of the 5,000 it covers may not.
+        EXPECT_LT(differing(ours, sdl, 64), 600u) << c.deg << (c.flipX ? " flipped" : "");
+    }
+}
+
+TEST(Cache, TurnedRastersAreKeptPerAngleStep) {
+    Harness h(200, 200);
+    h.load(halves(30, false));
+    h.frame();
+    auto& cache = h.renderer->textures();
+    SDL_Texture* up = cache.get("sprites/showcase/halves", 100, 50);
+    // The sprite was drawn turned by 30° once: the second time keeps a raster.
+    SDL_Texture* a = cache.turned(up, -30, 100, 50, SDL_FLIP_NONE);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.turned(up, -30.2, 100, 50, SDL_FLIP_NONE), a);
+    // Asked for once only, an angle is not worth a raster; asked again, it is.
+    EXPECT_EQ(cache.turned(up, -31, 100, 50, SDL_FLIP_NONE), nullptr);
+    SDL_Texture* b = cache.turned(up, -31, 100, 50, SDL_FLIP_NONE);
+    EXPECT_NE(b, nullptr);
+    EXPECT_NE(b, a);
+    cache.turned(up, -30, 100, 50, SDL_FLIP_HORIZONTAL);
+    EXPECT_NE(cache.turned(up, -30, 100, 50, SDL_FLIP_HORIZONTAL), a);
+    int w = 0, ht = 0;
+    SDL_QueryTexture(a, nullptr, nullptr, &w, &ht);
+    EXPECT_EQ(w, static_cast<int>(std::ceil(100 * std::cos(kPi / 6) + 50 * 0.5 - 0.01)));
+    EXPECT_EQ(ht, static_cast<int>(std::ceil(100 * 0.5 + 50 * std::cos(kPi / 6) - 0.01)));
+    // Not one of the cache's own rasters: nothing to turn.
+    SDL_Texture* foreign = SDL_CreateTexture(h.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(cache.turned(foreign, 10, 4, 4, SDL_FLIP_NONE), nullptr);
+    SDL_DestroyTexture(foreign);
+}
+
+TEST(Cache, EverySizeOfAFontSharesOneAtlasThatGrowsUnderLaidOutText) {
+    Harness h(200, 200);
+    h.load(
+        {{"nodes",
+          {{{"name", "cam"},
+            {"position", {0, 0, -10}},
+            {"components", {{{"type", "Camera"}, {"orthographicSize", 1}, {"background", "#000000"}}}}},
+           {{"name", "t"}, {"components", {{{"type", "WorldText"}, {"text", "猫A"}, {"fontSize", 0.6}}}}}}}});
+    h.frame();
+    auto before = picture(h);
+    auto& fonts = h.renderer->fonts();
+    render::FontFace* small = fonts.face("fonts/wqy-microhei", 12);
+    render::FontFace* large = fonts.face("fonts/wqy-microhei", 90);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(small->page(0), large->page(0));
+    int side = large->pageSize(0);
+    EXPECT_LE(side, 512);
+    // Enough large glyphs to make the page grow more than once.
+    for (char32_t c = 0x4E00; c < 0x4E00 + 300; ++c)
+        large->glyph(c);
+    EXPECT_GE(large->pageSize(0), side * 4);
+    h.frame();
+    EXPECT_EQ(differing(before, picture(h), 0), 0u);
+}
+
+TEST(Cache, AGroundOverTheWholeScreenStandsForTheClear) {
+    Harness h(200, 200);
+    h.load({{"nodes",
+             {{{"name", "cam"},
+               {"position", {0, 0, -10}},
+               {"components", {{{"type", "Camera"}, {"orthographicSize", 1}, {"background", "#00ff00"}}}}},
+              {{"name", "ground"},
+               {"components",
+                {{{"type", "SpriteRenderer"}, {"sprite", "sprites/showcase/red"}, {"size", {2, 2}}}}}}}}});
+    h.frame();
+    EXPECT_EQ(h.pixel(0, 0), 0xff0000u);
+    EXPECT_EQ(h.pixel(199, 199), 0xff0000u);
+    // Half of it off the screen: the other half is the background again, not the last frame.
+    h.node("ground").setLocalPosition({1, 0, 0});
+    h.frame();
+    EXPECT_EQ(h.pixel(20, 100), 0x00ff00u);
+    EXPECT_EQ(h.pixel(180, 100), 0xff0000u);
+    h.node("ground").setActive(false);
+    h.frame();
+    EXPECT_EQ(h.pixel(180, 100), 0x00ff00u);
+}
+
+} // namespace
