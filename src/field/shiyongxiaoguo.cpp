@@ -7,8 +7,8 @@
 
 namespace tovrel {
 
-void shiyongxiaoguo::configure(const nlohmann::json& j, engine::ConfigContext&) {
-    statePos = engine::json::readVec2(j, "statePos", statePos);
+void shiyongxiaoguo::describe(engine::FieldList<shiyongxiaoguo>& f) {
+    f.field("statePos", &shiyongxiaoguo::statePos, engine::kSceneData);
 }
 
 void shiyongxiaoguo::fixedUpdate() {

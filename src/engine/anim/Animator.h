@@ -63,7 +63,7 @@ public:
     // Advances by dt seconds; the animation system calls it once a frame.
     void advance(float dt);
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<Animator>& f);
     void onEnable() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Module.h"
 #include "engine/audio/Module.h"
+#include "engine/io/FieldsJson.h"
 #include "engine/io/Json.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/nav/Module.h"
@@ -327,7 +328,7 @@ nlohmann::ordered_json Application::dumpState() const {
         for (auto& c : n.components()) {
             std::string name(c->typeName());
             if (out.contains(name)) continue;
-            nlohmann::ordered_json d = c->dump();
+            nlohmann::ordered_json d = json::dump(*c);
             if (!d.is_null()) out[name] = std::move(d);
         }
     });
