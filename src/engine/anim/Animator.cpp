@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/Clip.h"
 #include "engine/core/Bindings.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"

@@ -4,7 +4,6 @@
 // starts the default state over (unless keepStateOnDisable).
 #pragma once
 
-#include "engine/anim/Clip.h"
 #include "engine/core/Component.h"
 #include "engine/render/Properties.h"
 
@@ -13,6 +12,11 @@
 #include <vector>
 
 namespace engine::anim {
+
+struct Clip;
+struct ClipEvent;
+struct FloatTrack;
+struct StepTrack;
 
 struct AnimatorState {
     std::string name;
