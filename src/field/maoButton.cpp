@@ -11,6 +11,7 @@
 #include "field/shiyongxiaoguo.h"
 
 #include "engine/core/ConfigContext.h"
+#include "engine/io/FieldsJson.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavAgent.h"
