@@ -11,9 +11,9 @@
 #include "field/shiyongxiaoguo.h"
 
 #include "engine/core/ConfigContext.h"
-#include "engine/io/FieldsJson.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/io/FieldsJson.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
