@@ -1,7 +1,6 @@
 #include "field/RotationSelf.h"
 
 #include "engine/core/Node.h"
-#include "engine/io/Json.h"
 
 namespace tovrel {
 namespace {

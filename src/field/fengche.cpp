@@ -1,7 +1,6 @@
 #include "field/fengche.h"
 
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 #include "engine/physics/RigidBody2D.h"
 
 #include <string>

@@ -4,7 +4,6 @@
 
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>

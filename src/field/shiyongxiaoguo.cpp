@@ -1,7 +1,6 @@
 #include "field/shiyongxiaoguo.h"
 
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 
 #include <cmath>
 

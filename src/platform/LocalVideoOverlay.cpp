@@ -2,7 +2,6 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "services/Layout.h"
 
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 #include "engine/render/Drawable.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "services/imageMask.h"
 
-#include "engine/io/Json.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 

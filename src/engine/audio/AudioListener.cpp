@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioWorld.h"
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 
 namespace engine::audio {
 

@@ -1,7 +1,5 @@
 #include "engine/render/Drawable.h"
 
-#include "engine/io/Json.h"
-
 #include <algorithm>
 
 namespace engine::render {

@@ -1,7 +1,5 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/io/Json.h"
-
 namespace engine::ui {
 
 void Graphic::describe(FieldList<Graphic>& f) {
