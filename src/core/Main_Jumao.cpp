@@ -29,10 +29,6 @@
 namespace tovrel {
 namespace {
 
-nlohmann::ordered_json countsOf(const engine::Vec3& c) {
-    return {c.x, c.y, c.z};
-}
-
 nlohmann::ordered_json pairsOf(const std::vector<MaoExp>& list) {
     nlohmann::ordered_json a = nlohmann::ordered_json::array();
     for (const auto& p : list)
