@@ -55,110 +55,94 @@ std::vector<engine::NodeRef> nodeList(const nlohmann::json& j, const char* key, 
 
 } // namespace
 
-void GameMain::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
-    jiazaiObj = ctx.nodeRef(j, "jiazaiObj");
-    UI = ctx.nodeRef(j, "UI");
-    biaoti = ctx.nodeRef(j, "biaoti");
-    auto signs = nodeList(j, "paizi", ctx);
-    for (size_t i = 0; i < paizi.size() && i < signs.size(); ++i)
-        paizi[i] = signs[i];
-    关闭窗口 = nodeList(j, "关闭窗口", ctx);
-    gm = nodeList(j, "gm", ctx);
-}
-
-void GameMain::visitRefs(engine::RefVisitor& v) {
-    v.visit(jiazaiObj);
-    v.visit(jsonConfig);
-    v.visit(JumaoObj);
-    v.visit(JumaoScript);
-    for (auto& p : paizi)
-        v.visit(p);
-    v.visit(UI);
-    v.visit(biaoti);
-    for (auto& w : 关闭窗口)
-        v.visit(w);
-    v.visit(选定猫);
-    for (auto& w : gm)
-        v.visit(w);
-}
-
-nlohmann::ordered_json GameMain::dump() const {
-    nlohmann::ordered_json j;
-    j["当前界面"] = 当前界面;
-    j["chuzhengdemao"] = chuzhengdemao.size();
-    j["zhipaiPoi"] = points(zhipaiPoi);
-    j["awardPoi"] = points(awardPoi);
-    j["jiazaiObj"] = nameOf(jiazaiObj);
-    j["jsonConfig"] = static_cast<bool>(jsonConfig);
-    j["JumaoObj"] = nameOf(JumaoObj);
-    j["JumaoScript"] = static_cast<bool>(JumaoScript);
-    j["curtime"] = curtime;
-    j["pretime"] = pretime;
-    j["CZXinXi"] = {CZXinXi.youshang, CZXinXi.zuo, CZXinXi.you, CZXinXi.zuoxia, CZXinXi.youxia};
-    j["gameSize"] = gameSize;
-    j["DQbeishu"] = DQbeishu;
-    j["getAward"] = getAward;
-    j["maojiao"] = maojiao;
-    j["dayCZSize"] = dayCZSize;
-    j["curCZsize"] = curCZsize;
-    j["chaoCZsize"] = chaoCZsize;
-    j["gameTime"] = gameTime;
-    j["总游戏时间"] = 总游戏时间;
-    j["分数时间"] = 分数时间;
-    j["isOnePlay"] = isOnePlay;
-    j["tishi"] = tishi;
-    j["isLoad"] = isLoad;
-    j["pkSize"] = pkSize;
-    j["白猫自动"] = 白猫自动;
-    j["灰猫自动"] = 灰猫自动;
-    j["蓝猫自动"] = 蓝猫自动;
-    j["红猫自动"] = 红猫自动;
-    j["黄猫自动"] = 黄猫自动;
-    j["下一次白猫行动"] = 下一次白猫行动;
-    j["下一次灰猫行动"] = 下一次灰猫行动;
-    j["下一次蓝猫行动"] = 下一次蓝猫行动;
-    j["下一次红猫行动"] = 下一次红猫行动;
-    j["下一次黄猫行动"] = 下一次黄猫行动;
-    j["自动"] = 自动;
-    j["paizi"] = namesOf(paizi);
-    j["rewardIsReady"] = rewardIsReady;
-    j["主界面指引"] = 主界面指引;
-    j["弹球指引"] = 弹球指引;
-    j["动画完毕"] = 动画完毕;
-    j["六十帧时间"] = 六十帧时间;
-    j["限制广告"] = 限制广告;
-    j["广告次数"] = 广告次数;
-    j["广告填充时间"] = 广告填充时间;
-    j["第一次自动"] = 第一次自动;
-    j["倍数天数"] = 倍数天数;
-    j["上次关闭分钟"] = 上次关闭分钟;
-    j["UI"] = nameOf(UI);
-    j["关卡进度"] = {{"关卡等级", 关卡进度.关卡等级}, {"类型1", 关卡进度.类型1}, {"类型2", 关卡进度.类型2},
-                     {"类型3", 关卡进度.类型3},       {"类型4", 关卡进度.类型4}, {"类型5", 关卡进度.类型5},
-                     {"类型6", 关卡进度.类型6},       {"类型8", 关卡进度.类型8}, {"类型9", 关卡进度.类型9},
-                     {"类型11", 关卡进度.类型11}};
-    j["initC"] = initC;
-    j["切出游戏"] = 切出游戏;
-    j["上一次时间"] = 上一次时间;
-    j["上一秒"] = 上一秒;
-    j["秒"] = 秒;
-    j["biaoti"] = nameOf(biaoti);
-    j["提示锁"] = 提示锁;
-    j["总资源"] = 总资源;
-    j["提示计数"] = 提示计数;
-    j["pre"] = pre;
-    j["总游戏时间判断"] = 总游戏时间判断;
-    j["等级判断"] = 等级判断;
-    j["拟态判断"] = 拟态判断;
-    j["猫数量"] = 猫数量;
-    j["拟态猫判断"] = 拟态猫判断;
-    j["资源数量"] = 资源数量;
-    j["广告数量"] = 广告数量;
-    j["关闭窗口"] = namesOf(关闭窗口);
-    j["选定猫"] = nameOf(选定猫);
-    j["gm"] = namesOf(gm);
-    j["待保存"] = 待保存;
-    return j;
+void GameMain::describe(engine::FieldList<GameMain>& f) {
+    using G = GameMain;
+    using J = nlohmann::ordered_json;
+    f.read([](G& g, const nlohmann::json& j, engine::ConfigContext& ctx) {
+        auto signs = nodeList(j, "paizi", ctx);
+        for (size_t i = 0; i < g.paizi.size() && i < signs.size(); ++i)
+            g.paizi[i] = signs[i];
+        g.关闭窗口 = nodeList(j, "关闭窗口", ctx);
+        g.gm = nodeList(j, "gm", ctx);
+    });
+    f.ref(&G::jsonConfig).ref(&G::JumaoScript).ref(&G::paizi).ref(&G::关闭窗口).ref(&G::选定猫).ref(&G::gm);
+    f.field("当前界面", &G::当前界面, engine::kDumped);
+    f.write("chuzhengdemao", [](const G& g, J& out) { out = g.chuzhengdemao.size(); });
+    f.write("zhipaiPoi", [](const G& g, J& out) { out = points(g.zhipaiPoi); });
+    f.write("awardPoi", [](const G& g, J& out) { out = points(g.awardPoi); });
+    f.field("jiazaiObj", &G::jiazaiObj, engine::kSceneData | engine::kDumped);
+    f.write("jsonConfig", [](const G& g, J& out) { out = static_cast<bool>(g.jsonConfig); });
+    f.field("JumaoObj", &G::JumaoObj, engine::kDumped);
+    f.write("JumaoScript", [](const G& g, J& out) { out = static_cast<bool>(g.JumaoScript); });
+    f.field("curtime", &G::curtime, engine::kDumped).field("pretime", &G::pretime, engine::kDumped);
+    f.write("CZXinXi", [](const G& g, J& out) {
+        out = {g.CZXinXi.youshang, g.CZXinXi.zuo, g.CZXinXi.you, g.CZXinXi.zuoxia, g.CZXinXi.youxia};
+    });
+    f.field("gameSize", &G::gameSize, engine::kDumped)
+        .field("DQbeishu", &G::DQbeishu, engine::kDumped)
+        .field("getAward", &G::getAward, engine::kDumped)
+        .field("maojiao", &G::maojiao, engine::kDumped)
+        .field("dayCZSize", &G::dayCZSize, engine::kDumped)
+        .field("curCZsize", &G::curCZsize, engine::kDumped)
+        .field("chaoCZsize", &G::chaoCZsize, engine::kDumped)
+        .field("gameTime", &G::gameTime, engine::kDumped)
+        .field("总游戏时间", &G::总游戏时间, engine::kDumped)
+        .field("分数时间", &G::分数时间, engine::kDumped)
+        .field("isOnePlay", &G::isOnePlay, engine::kDumped);
+    f.write("tishi", [](const G& g, J& out) { out = g.tishi; });
+    f.field("isLoad", &G::isLoad, engine::kDumped)
+        .field("pkSize", &G::pkSize, engine::kDumped)
+        .field("白猫自动", &G::白猫自动, engine::kDumped)
+        .field("灰猫自动", &G::灰猫自动, engine::kDumped)
+        .field("蓝猫自动", &G::蓝猫自动, engine::kDumped)
+        .field("红猫自动", &G::红猫自动, engine::kDumped)
+        .field("黄猫自动", &G::黄猫自动, engine::kDumped)
+        .field("下一次白猫行动", &G::下一次白猫行动, engine::kDumped)
+        .field("下一次灰猫行动", &G::下一次灰猫行动, engine::kDumped)
+        .field("下一次蓝猫行动", &G::下一次蓝猫行动, engine::kDumped)
+        .field("下一次红猫行动", &G::下一次红猫行动, engine::kDumped)
+        .field("下一次黄猫行动", &G::下一次黄猫行动, engine::kDumped)
+        .field("自动", &G::自动, engine::kDumped);
+    f.write("paizi", [](const G& g, J& out) { out = namesOf(g.paizi); });
+    f.field("rewardIsReady", &G::rewardIsReady, engine::kDumped)
+        .field("主界面指引", &G::主界面指引, engine::kDumped)
+        .field("弹球指引", &G::弹球指引, engine::kDumped)
+        .field("动画完毕", &G::动画完毕, engine::kDumped)
+        .field("六十帧时间", &G::六十帧时间, engine::kDumped)
+        .field("限制广告", &G::限制广告, engine::kDumped)
+        .field("广告次数", &G::广告次数, engine::kDumped)
+        .field("广告填充时间", &G::广告填充时间, engine::kDumped)
+        .field("第一次自动", &G::第一次自动, engine::kDumped)
+        .field("倍数天数", &G::倍数天数, engine::kDumped)
+        .field("上次关闭分钟", &G::上次关闭分钟, engine::kDumped)
+        .field("UI", &G::UI, engine::kSceneData | engine::kDumped);
+    f.write("关卡进度", [](const G& g, J& out) {
+        out = {{"关卡等级", g.关卡进度.关卡等级}, {"类型1", g.关卡进度.类型1}, {"类型2", g.关卡进度.类型2},
+               {"类型3", g.关卡进度.类型3},       {"类型4", g.关卡进度.类型4}, {"类型5", g.关卡进度.类型5},
+               {"类型6", g.关卡进度.类型6},       {"类型8", g.关卡进度.类型8}, {"类型9", g.关卡进度.类型9},
+               {"类型11", g.关卡进度.类型11}};
+    });
+    f.field("initC", &G::initC, engine::kDumped)
+        .field("切出游戏", &G::切出游戏, engine::kDumped)
+        .field("上一次时间", &G::上一次时间, engine::kDumped)
+        .field("上一秒", &G::上一秒, engine::kDumped)
+        .field("秒", &G::秒, engine::kDumped)
+        .field("biaoti", &G::biaoti, engine::kSceneData | engine::kDumped)
+        .field("提示锁", &G::提示锁, engine::kDumped)
+        .field("总资源", &G::总资源, engine::kDumped);
+    f.write("提示计数", [](const G& g, J& out) { out = g.提示计数; });
+    f.field("pre", &G::pre, engine::kDumped)
+        .field("总游戏时间判断", &G::总游戏时间判断, engine::kDumped)
+        .field("等级判断", &G::等级判断, engine::kDumped)
+        .field("拟态判断", &G::拟态判断, engine::kDumped)
+        .field("猫数量", &G::猫数量, engine::kDumped)
+        .field("拟态猫判断", &G::拟态猫判断, engine::kDumped)
+        .field("资源数量", &G::资源数量, engine::kDumped)
+        .field("广告数量", &G::广告数量, engine::kDumped);
+    f.write("关闭窗口", [](const G& g, J& out) { out = namesOf(g.关闭窗口); });
+    f.field("选定猫", &G::选定猫, engine::kDumped);
+    f.write("gm", [](const G& g, J& out) { out = namesOf(g.gm); });
+    f.field("待保存", &G::待保存, engine::kDumped);
 }
 
 void GameMain::start() {

@@ -83,9 +83,7 @@ public:
     // A save asked for inside the 5-second window, written when the window ends.
     bool 待保存 = false;
 
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    void visitRefs(engine::RefVisitor& v) override;
-    nlohmann::ordered_json dump() const override;
+    static void describe(engine::FieldList<GameMain>& f);
     void start() override;
     void fixedUpdate() override;
     void onApplicationPause(bool paused) override;

@@ -35,31 +35,27 @@ std::string stampOf(const engine::DateTime& t) {
 
 } // namespace
 
-void JsonConfig::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
-    taskS = ctx.component<Task::taskSystemBase>(j, "taskS");
-}
-
-void JsonConfig::visitRefs(engine::RefVisitor& v) {
-    v.visit(taskS);
-}
-
-nlohmann::ordered_json JsonConfig::dump() const {
-    nlohmann::ordered_json j;
-    j["isInit"] = isInit;
-    j["加载错误"] = 加载错误;
-    j["存档已读取"] = 存档已读取;
-    nlohmann::ordered_json rows;
-    const nlohmann::json* docs[] = {&boll_award, &consume,  &jumao,    &experience, &level,
-                                    &task,       &关卡奖励, &弹球奖励, &关卡配置};
-    for (size_t i = 0; i < paths().size(); ++i)
-        rows[paths()[i]] = docs[i]->size();
-    j["rows"] = std::move(rows);
-    nlohmann::ordered_json tasks = nlohmann::ordered_json::object();
-    const auto& list = taskS ? taskS->taskList : ownTasks_;
-    for (const auto& [k, t] : list)
-        tasks[std::to_string(k)] = t.任务状态;
-    j["任务状态"] = std::move(tasks);
-    return j;
+void JsonConfig::describe(engine::FieldList<JsonConfig>& f) {
+    using J = nlohmann::ordered_json;
+    f.read([](JsonConfig& c, const nlohmann::json& j, engine::ConfigContext& ctx) {
+        c.taskS = ctx.component<Task::taskSystemBase>(j, "taskS");
+    });
+    f.ref(&JsonConfig::taskS);
+    f.field("isInit", &JsonConfig::isInit, engine::kDumped)
+        .field("加载错误", &JsonConfig::加载错误, engine::kDumped)
+        .field("存档已读取", &JsonConfig::存档已读取, engine::kDumped);
+    f.write("rows", [](const JsonConfig& c, J& out) {
+        const nlohmann::json* docs[] = {&c.boll_award, &c.consume,  &c.jumao,    &c.experience, &c.level,
+                                        &c.task,       &c.关卡奖励, &c.弹球奖励, &c.关卡配置};
+        for (size_t i = 0; i < paths().size(); ++i)
+            out[paths()[i]] = docs[i]->size();
+    });
+    f.write("任务状态", [](const JsonConfig& c, J& out) {
+        out = J::object();
+        const auto& list = c.taskS ? c.taskS->taskList : c.ownTasks_;
+        for (const auto& [k, t] : list)
+            out[std::to_string(k)] = t.任务状态;
+    });
 }
 
 void JsonConfig::start() {

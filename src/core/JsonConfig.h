@@ -28,9 +28,7 @@ public:
     // True once the main record has been read (or safely kept aside): only then may it be written.
     bool 存档已读取 = false;
 
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    void visitRefs(engine::RefVisitor& v) override;
-    nlohmann::ordered_json dump() const override;
+    static void describe(engine::FieldList<JsonConfig>& f);
     void start() override;
 
     // Loads the nine tables once; a failure is kept in 加载错误 and thrown to the caller.

@@ -25,10 +25,6 @@ using namespace Main_JumaoParts;
 
 namespace {
 
-nlohmann::ordered_json countsOf(const engine::Vec3& c) {
-    return {c.x, c.y, c.z};
-}
-
 nlohmann::ordered_json pairsOf(const std::vector<MaoExp>& list) {
     nlohmann::ordered_json a = nlohmann::ordered_json::array();
     for (const auto& p : list)
@@ -38,107 +34,94 @@ nlohmann::ordered_json pairsOf(const std::vector<MaoExp>& list) {
 
 } // namespace
 
-void Main_Jumao::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
-    if (auto it = j.find("maoObj"); it != j.end() && it->is_array())
-        for (size_t i = 0; i < maoObj.size() && i < it->size(); ++i)
-            if ((*it)[i].is_string()) maoObj[i] = ctx.node((*it)[i].get<std::string>());
-    if (auto it = j.find("shengjilizi"); it != j.end() && it->is_array())
-        for (const auto& p : *it)
-            shengjilizi.emplace_back(p.is_string() ? ctx.node(p.get<std::string>()) : nullptr);
-    tishichuangkou = ctx.nodeRef(j, "tishichuangkou");
-    tishixinxi = ctx.nodeRef(j, "tishixinxi");
-    增益窗口 = ctx.nodeRef(j, "增益窗口");
-    经验条 = ctx.nodeRef(j, "经验条");
-    食用效果 = ctx.nodeRef(j, "食用效果");
-    系统增益 = engine::json::readFloat(j, "系统增益", 系统增益);
-    layoutTime = engine::json::readFloat(j, "layoutTime", layoutTime);
-}
+void Main_Jumao::describe(engine::FieldList<Main_Jumao>& f) {
+    using M = Main_Jumao;
+    using J = nlohmann::ordered_json;
+    f.read([](M& m, const nlohmann::json& j, engine::ConfigContext& ctx) {
+        if (auto it = j.find("maoObj"); it != j.end() && it->is_array())
+            for (size_t i = 0; i < m.maoObj.size() && i < it->size(); ++i)
+                if ((*it)[i].is_string()) m.maoObj[i] = ctx.node((*it)[i].get<std::string>());
+        if (auto it = j.find("shengjilizi"); it != j.end() && it->is_array())
+            for (const auto& p : *it)
+                m.shengjilizi.emplace_back(p.is_string() ? ctx.node(p.get<std::string>()) : nullptr);
+    });
+    f.field("tishichuangkou", &M::tishichuangkou, engine::kSceneData)
+        .field("tishixinxi", &M::tishixinxi, engine::kSceneData)
+        .field("增益窗口", &M::增益窗口, engine::kSceneData)
+        .field("经验条", &M::经验条, engine::kSceneData)
+        .field("食用效果", &M::食用效果, engine::kSceneData)
+        .field("layoutTime", &M::layoutTime, engine::kSceneData);
+    f.ref(&M::maoObj).ref(&M::GMmanager).ref(&M::mainCamera).ref(&M::shengjilizi).ref(&M::m经验条);
+    f.ref(&M::jumaoshiyongs).ref(&M::草丛_);
+    f.visit([](M& m, engine::RefVisitor& v) {
+        for (int k = 1; k <= kKinds; ++k)
+            for (auto& item : m.list(k))
+                v.visit(item.obj);
+    });
 
-void Main_Jumao::visitRefs(engine::RefVisitor& v) {
-    for (auto& m : maoObj)
-        v.visit(m);
-    v.visit(GMmanager);
-    v.visit(mainCamera);
-    v.visit(tishichuangkou);
-    for (auto& s : shengjilizi)
-        v.visit(s);
+    f.field("growUp", &M::growUp, engine::kDumped).field("拟态", &M::拟态, engine::kDumped);
+    f.write("mZhi", [](const M& m, J& out) { out = {{"ziyuan", m.mZhi.ziyuan}, {"mao", m.猫总数()}}; });
+    f.field("baimao", &M::baimao, engine::kDumped)
+        .field("heimao", &M::heimao, engine::kDumped)
+        .field("lanmao", &M::lanmao, engine::kDumped)
+        .field("hongmao", &M::hongmao, engine::kDumped)
+        .field("huangmao", &M::huangmao, engine::kDumped);
+    static const char* const lists[] = {"baimaoList", "heimaoList", "lanmaoList", "hongmaoList",
+                                        "huangmaoList"};
     for (int k = 1; k <= kKinds; ++k)
-        for (auto& item : list(k))
-            v.visit(item.obj);
-    v.visit(经验条);
-    v.visit(m经验条);
-    v.visit(食用效果);
-    v.visit(tishixinxi);
-    v.visit(增益窗口);
-    v.visit(jumaoshiyongs);
-    v.visit(草丛_);
-}
-
-nlohmann::ordered_json Main_Jumao::dump() const {
-    nlohmann::ordered_json j;
-    j["growUp"] = growUp;
-    j["拟态"] = 拟态;
-    j["mZhi"] = {{"ziyuan", mZhi.ziyuan}, {"mao", 猫总数()}};
-    j["baimao"] = countsOf(baimao);
-    j["heimao"] = countsOf(heimao);
-    j["lanmao"] = countsOf(lanmao);
-    j["hongmao"] = countsOf(hongmao);
-    j["huangmao"] = countsOf(huangmao);
-    for (int k = 1; k <= kKinds; ++k) {
-        static const char* const names[] = {"baimaoList", "heimaoList", "lanmaoList", "hongmaoList",
-                                            "huangmaoList"};
-        j[names[k - 1]] = list(k).size();
-    }
-    j["baimaoexp"] = pairsOf(baimaoexp);
-    j["heimaoexp"] = pairsOf(heimaoexp);
-    j["lanmaoexp"] = pairsOf(lanmaoexp);
-    j["hongmaoexp"] = pairsOf(hongmaoexp);
-    j["huangmaoexp"] = pairsOf(huangmaoexp);
-    j["maoAll"] = maoAll;
-    j["maoSize"] = 猫总数();
-    j["maxLevel"] = maxLevel;
-    j["上次下线时间"] = 上次下线时间;
-    j["停止移动"] = 停止移动;
-    j["限制数量"] = 限制数量;
-    j["每日赠送"] = 每日赠送;
-    j["倍数"] = 倍数;
-    j["每日抽奖次数"] = 每日抽奖次数;
-    j["每日抽奖第一次"] = 每日抽奖第一次;
-    j["第一次获取时间收益"] = 第一次获取时间收益;
-    j["系统增益"] = 系统增益;
-    j["满星猫增益"] = 满星猫增益;
-    j["拟态猫增益"] = 拟态猫增益;
-    j["时间增益"] = 时间增益;
-    j["等级增益"] = 等级增益;
-    j["拟态收益"] = 拟态收益;
-    j["总收益"] = 总收益;
-    j["停止猫咪移动"] = 停止猫咪移动;
-    j["开始时间"] = 开始时间;
-    j["diPoi"] = diPoi;
-    j["标题文本"] = 标题文本;
-    j["提示窗口文本"] = 提示窗口文本;
-    j["奖励窗口文本"] = 奖励窗口文本;
-    j["提示文本"] = 提示文本;
-    j["movekey"] = movekey;
+        f.write(lists[k - 1], [k](const M& m, J& out) { out = m.list(k).size(); });
+    f.write("baimaoexp", [](const M& m, J& out) { out = pairsOf(m.baimaoexp); });
+    f.write("heimaoexp", [](const M& m, J& out) { out = pairsOf(m.heimaoexp); });
+    f.write("lanmaoexp", [](const M& m, J& out) { out = pairsOf(m.lanmaoexp); });
+    f.write("hongmaoexp", [](const M& m, J& out) { out = pairsOf(m.hongmaoexp); });
+    f.write("huangmaoexp", [](const M& m, J& out) { out = pairsOf(m.huangmaoexp); });
+    f.field("maoAll", &M::maoAll, engine::kDumped)
+        .write("maoSize", [](const M& m, J& out) { out = m.猫总数(); })
+        .field("maxLevel", &M::maxLevel, engine::kDumped)
+        .field("上次下线时间", &M::上次下线时间, engine::kDumped)
+        .field("停止移动", &M::停止移动, engine::kDumped)
+        .field("限制数量", &M::限制数量, engine::kDumped)
+        .field("每日赠送", &M::每日赠送, engine::kDumped)
+        .field("倍数", &M::倍数, engine::kDumped)
+        .field("每日抽奖次数", &M::每日抽奖次数, engine::kDumped)
+        .field("每日抽奖第一次", &M::每日抽奖第一次, engine::kDumped)
+        .field("第一次获取时间收益", &M::第一次获取时间收益, engine::kDumped);
+    f.field("系统增益", &M::系统增益, engine::kSceneData | engine::kDumped)
+        .field("满星猫增益", &M::满星猫增益, engine::kDumped)
+        .field("拟态猫增益", &M::拟态猫增益, engine::kDumped)
+        .field("时间增益", &M::时间增益, engine::kDumped)
+        .field("等级增益", &M::等级增益, engine::kDumped)
+        .field("拟态收益", &M::拟态收益, engine::kDumped)
+        .field("总收益", &M::总收益, engine::kDumped)
+        .field("停止猫咪移动", &M::停止猫咪移动, engine::kDumped)
+        .field("开始时间", &M::开始时间, engine::kDumped)
+        .field("diPoi", &M::diPoi, engine::kDumped)
+        .field("标题文本", &M::标题文本, engine::kDumped)
+        .field("提示窗口文本", &M::提示窗口文本, engine::kDumped)
+        .field("奖励窗口文本", &M::奖励窗口文本, engine::kDumped)
+        .field("提示文本", &M::提示文本, engine::kDumped)
+        .field("movekey", &M::movekey, engine::kDumped);
     // Which windows are open, by their close catchers.
-    nlohmann::ordered_json open = nlohmann::ordered_json::object();
-    for (auto [key, closer] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"prompt", kPromptCloser},
-                                                                    {"reward", kRewardCloser},
-                                                                    {"award", kAwardCloser},
-                                                                    {"bonus", kBonusCloser}})
-        open[key] = 窗口开着(closer);
-    j["windows"] = std::move(open);
+    f.write("windows", [](const M& m, J& out) {
+        out = J::object();
+        for (auto [key, closer] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"prompt", kPromptCloser},
+                                                                        {"reward", kRewardCloser},
+                                                                        {"award", kAwardCloser},
+                                                                        {"bonus", kBonusCloser}})
+            out[key] = m.窗口开着(closer);
+    });
     // What the store shows, so runs can check prices without reading labels.
-    try {
-        j["prices"] = {{"baimao", getBaimaoNum()},     {"heimao", getHeimaoNum()},
-                       {"lanmao", getLanmaoNum()},     {"hongmao", getHongmaoNum()},
-                       {"huangmao", getHuangmaoNum()}, {"jumao", 升级步长() * getJumaoNum()}};
-        j["level"] = level().x;
-    } catch (const std::exception&) {
-        j["prices"] = nullptr;
-    }
-    return j;
+    f.extend([](const M& m, J& out) {
+        try {
+            out["prices"] = {{"baimao", m.getBaimaoNum()},     {"heimao", m.getHeimaoNum()},
+                             {"lanmao", m.getLanmaoNum()},     {"hongmao", m.getHongmaoNum()},
+                             {"huangmao", m.getHuangmaoNum()}, {"jumao", m.升级步长() * m.getJumaoNum()}};
+            out["level"] = m.level().x;
+        } catch (const std::exception&) {
+            out["prices"] = nullptr;
+        }
+    });
 }
 
 void Main_Jumao::guarded(const char* step, const std::function<void()>& fn) {

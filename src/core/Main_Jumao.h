@@ -75,9 +75,7 @@ public:
     std::string 奖励窗口文本;
     std::string 提示文本;
 
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    void visitRefs(engine::RefVisitor& v) override;
-    nlohmann::ordered_json dump() const override;
+    static void describe(engine::FieldList<Main_Jumao>& f);
     void start() override;
     void fixedUpdate() override;
     void lateUpdate() override;

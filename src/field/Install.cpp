@@ -2,6 +2,7 @@
 
 #include "core/Main_Jumao.h"
 #include "core/SceneLinks.h"
+#include "engine/io/FieldsJson.h"
 #include "field/MaoAward.h"
 #include "field/MaoMoudle.h"
 #include "field/MaoMove.h"
@@ -103,7 +104,7 @@ void dumpCats(engine::Scene& scene, nlohmann::ordered_json& out) {
                                 {"经验", m->经验},
                                 {"拟态", m->拟态},
                                 {"isExe", item.isExe},
-                                {"touch", touch ? touch->dump() : nlohmann::ordered_json()},
+                                {"touch", touch ? engine::json::dump(*touch) : nlohmann::ordered_json()},
                                 {"position", {p.x, p.y}}});
             }
     out["cats"] = std::move(cats);

@@ -6,22 +6,17 @@
 
 namespace tovrel {
 
-void MaoAward::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
+void MaoAward::describe(engine::FieldList<MaoAward>& f) {
     // The component's own "type" key names its class in scene data, so the kind comes as "kind".
-    type = engine::json::readInt(j, "kind", type);
-    daoju = ctx.nodeRef(j, "daoju");
-    biaoqing = ctx.nodeRef(j, "biaoqing");
-    chili = engine::json::readString(j, "chili", chili);
-    if (auto it = j.find("拟态道具"); it != j.end() && it->is_array())
-        for (size_t i = 0; i < 拟态道具.size() && i < it->size(); ++i)
-            if ((*it)[i].is_string()) 拟态道具[i] = ctx.node((*it)[i].get<std::string>());
-}
-
-void MaoAward::visitRefs(engine::RefVisitor& v) {
-    v.visit(daoju);
-    for (auto& n : 拟态道具)
-        v.visit(n);
-    v.visit(biaoqing);
+    f.field("kind", &MaoAward::type, engine::kSceneData).field("daoju", &MaoAward::daoju, engine::kSceneData);
+    f.field("biaoqing", &MaoAward::biaoqing, engine::kSceneData)
+        .field("chili", &MaoAward::chili, engine::kSceneData);
+    f.read([](MaoAward& a, const nlohmann::json& j, engine::ConfigContext& ctx) {
+        if (auto it = j.find("拟态道具"); it != j.end() && it->is_array())
+            for (size_t i = 0; i < a.拟态道具.size() && i < it->size(); ++i)
+                if ((*it)[i].is_string()) a.拟态道具[i] = ctx.node((*it)[i].get<std::string>());
+    });
+    f.ref(&MaoAward::拟态道具);
 }
 
 void MaoAward::start() {

@@ -26,8 +26,7 @@ public:
     float 随机倍数 = 1;
 
     // "kind", "daoju", "拟态道具": [path…], "biaoqing", "chili"
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    void visitRefs(engine::RefVisitor& v) override;
+    static void describe(engine::FieldList<MaoAward>& f);
     void start() override;
 };
 

@@ -20,14 +20,12 @@ engine::Node* lastText(engine::Scene& scene, const char* counter) {
 
 } // namespace
 
-void MaoMoudle::visitRefs(engine::RefVisitor& v) {
-    v.visit(ziyuanObj);
-    v.visit(maoNumObj);
-    v.visit(gm);
-}
-
-nlohmann::ordered_json MaoMoudle::dump() const {
-    return {{"food", food}, {"maoNum", maoNum()}, {"isInit", isInit}, {"显示", 数字单位(food)}};
+void MaoMoudle::describe(engine::FieldList<MaoMoudle>& f) {
+    f.ref(&MaoMoudle::ziyuanObj).ref(&MaoMoudle::maoNumObj).ref(&MaoMoudle::gm);
+    f.field("food", &MaoMoudle::food, engine::kDumped);
+    f.write("maoNum", [](const MaoMoudle& m, nlohmann::ordered_json& out) { out = m.maoNum(); });
+    f.field("isInit", &MaoMoudle::isInit, engine::kDumped);
+    f.write("显示", [](const MaoMoudle& m, nlohmann::ordered_json& out) { out = 数字单位(m.food); });
 }
 
 void MaoMoudle::initMoudle() {

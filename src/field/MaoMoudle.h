@@ -19,8 +19,7 @@ public:
     engine::CompRef<GameMain> gm;
     bool isInit = false;
 
-    void visitRefs(engine::RefVisitor& v) override;
-    nlohmann::ordered_json dump() const override;
+    static void describe(engine::FieldList<MaoMoudle>& f);
     void start() override { initMoudle(); }
 
     void initMoudle() override;

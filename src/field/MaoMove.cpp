@@ -28,21 +28,19 @@ Main_Jumao* rosterOf(const engine::NodeRef& jumao) {
 
 } // namespace
 
-void MaoMove::configure(const nlohmann::json& j, engine::ConfigContext&) {
-    最大经验 = engine::json::readInt(j, "最大经验", 最大经验);
-    MaxCountSize = engine::json::readInt(j, "MaxCountSize", MaxCountSize);
-    fixationSize = engine::json::readInt(j, "fixationSize", fixationSize);
-    if (auto it = j.find("皇冠"); it != j.end() && it->is_array()) {
-        皇冠.clear();
-        for (const auto& s : *it)
-            皇冠.push_back(s.is_string() ? s.get<std::string>() : std::string());
-    }
-}
-
-void MaoMove::visitRefs(engine::RefVisitor& v) {
-    v.visit(amt);
-    v.visit(jumao);
-    v.visit(m经验条);
+void MaoMove::describe(engine::FieldList<MaoMove>& f) {
+    f.field("最大经验", &MaoMove::最大经验, engine::kSceneData)
+        .field("MaxCountSize", &MaoMove::MaxCountSize, engine::kSceneData)
+        .field("fixationSize", &MaoMove::fixationSize, engine::kSceneData);
+    // A crown that is not a sprite path keeps its place as no sprite.
+    f.read([](MaoMove& m, const nlohmann::json& j, engine::ConfigContext&) {
+        if (auto it = j.find("皇冠"); it != j.end() && it->is_array()) {
+            m.皇冠.clear();
+            for (const auto& s : *it)
+                m.皇冠.push_back(s.is_string() ? s.get<std::string>() : std::string());
+        }
+    });
+    f.ref(&MaoMove::amt).ref(&MaoMove::jumao).ref(&MaoMove::m经验条);
 }
 
 void MaoMove::start() {

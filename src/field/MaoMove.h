@@ -44,8 +44,7 @@ public:
     engine::NodeRef m经验条;
 
     // "最大经验", "MaxCountSize", "fixationSize", "皇冠": [sprite…]
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    void visitRefs(engine::RefVisitor& v) override;
+    static void describe(engine::FieldList<MaoMove>& f);
     void start() override;
     void fixedUpdate() override;
     void onDestinationReached(engine::nav::NavAgent& agent) override;

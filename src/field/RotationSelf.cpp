@@ -1,7 +1,6 @@
 #include "field/RotationSelf.h"
 
 #include "engine/core/Node.h"
-#include "engine/io/Json.h"
 
 namespace tovrel {
 namespace {
@@ -12,9 +11,9 @@ void turn(engine::Node& n, float deg) {
 
 } // namespace
 
-void RotationSelf::configure(const nlohmann::json& j, engine::ConfigContext&) {
-    rotationNum = engine::json::readFloat(j, "rotationNum", rotationNum);
-    MaxNum = engine::json::readFloat(j, "MaxNum", MaxNum);
+void RotationSelf::describe(engine::FieldList<RotationSelf>& f) {
+    f.field("rotationNum", &RotationSelf::rotationNum, engine::kSceneData)
+        .field("MaxNum", &RotationSelf::MaxNum, engine::kSceneData);
 }
 
 void RotationSelf::fixedUpdate() {

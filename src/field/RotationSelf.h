@@ -17,7 +17,7 @@ public:
     bool isRun = true;
 
     // "rotationNum", "MaxNum"
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
+    static void describe(engine::FieldList<RotationSelf>& f);
     void fixedUpdate() override;
     void closeRotation();
     void openRotation() { isRun = true; }

@@ -1,16 +1,15 @@
 #include "field/fengche.h"
 
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 #include "engine/physics/RigidBody2D.h"
 
 #include <string>
 
 namespace tovrel {
 
-void fengche::configure(const nlohmann::json& j, engine::ConfigContext&) {
-    qiudaxiao = engine::json::readFloat(j, "qiudaxiao", qiudaxiao);
-    bianhua = engine::json::readFloat(j, "bianhua", bianhua);
+void fengche::describe(engine::FieldList<fengche>& f) {
+    f.field("qiudaxiao", &fengche::qiudaxiao, engine::kSceneData)
+        .field("bianhua", &fengche::bianhua, engine::kSceneData);
 }
 
 void fengche::start() {

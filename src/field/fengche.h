@@ -25,7 +25,7 @@ public:
     float num = 0.5f;
 
     // "qiudaxiao", "bianhua"
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
+    static void describe(engine::FieldList<fengche>& f);
     void start() override;
     void fixedUpdate() override;
     // Switches the blades' ("bian1" … "bian4") physics on or off.

@@ -4,7 +4,6 @@
 
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
@@ -12,18 +11,12 @@
 
 namespace tovrel {
 
-void hebing::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
-    kuai = ctx.nodeRef(j, "kuai");
-    fengche = ctx.nodeRef(j, "fengche");
-    fuduixiang = ctx.nodeRef(j, "fuduixiang");
-    angle = engine::json::readFloat(j, "angle", angle);
-    beishu = engine::json::readFloat(j, "beishu", beishu);
-}
-
-void hebing::visitRefs(engine::RefVisitor& v) {
-    v.visit(kuai);
-    v.visit(fengche);
-    v.visit(fuduixiang);
+void hebing::describe(engine::FieldList<hebing>& f) {
+    f.field("kuai", &hebing::kuai, engine::kSceneData)
+        .field("fengche", &hebing::fengche, engine::kSceneData)
+        .field("fuduixiang", &hebing::fuduixiang, engine::kSceneData)
+        .field("angle", &hebing::angle, engine::kSceneData)
+        .field("beishu", &hebing::beishu, engine::kSceneData);
 }
 
 void hebing::start() {

@@ -21,8 +21,7 @@ public:
     float beishu = 100;
 
     // "kuai", "fengche", "fuduixiang": paths; "angle", "beishu"
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    void visitRefs(engine::RefVisitor& v) override;
+    static void describe(engine::FieldList<hebing>& f);
     void start() override;
 
 private:

@@ -1,21 +1,17 @@
 #include "field/jumaoshiyong.h"
 
+#include "engine/core/Bindings.h"
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Selectable.h"
 
 namespace tovrel {
 
-void jumaoshiyong::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
-    onLongPress = ctx.calls(j, "onLongPress");
-    onClick = ctx.calls(j, "onClick");
-    exitClick = ctx.calls(j, "exitClick");
-    enterClick = ctx.calls(j, "enterClick");
-}
-
-void jumaoshiyong::visitRefs(engine::RefVisitor& v) {
-    for (auto* calls : {&onLongPress, &onClick, &exitClick, &enterClick})
-        engine::ui::visitCalls(v, *calls);
+void jumaoshiyong::describe(engine::FieldList<jumaoshiyong>& f) {
+    f.field("onLongPress", &jumaoshiyong::onLongPress, engine::kSceneData)
+        .field("onClick", &jumaoshiyong::onClick, engine::kSceneData)
+        .field("exitClick", &jumaoshiyong::exitClick, engine::kSceneData)
+        .field("enterClick", &jumaoshiyong::enterClick, engine::kSceneData);
 }
 
 void jumaoshiyong::fire(const std::vector<engine::BoundCall>& calls) {

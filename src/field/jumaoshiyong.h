@@ -4,7 +4,7 @@
 
 #include "core/FieldPieces.h"
 
-#include "engine/core/Bindings.h"
+#include "engine/core/BoundCall.h"
 
 #include <vector>
 
@@ -19,8 +19,7 @@ public:
     bool longPressTriggered = false;
     float timePressStarted = 0;
 
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    void visitRefs(engine::RefVisitor& v) override;
+    static void describe(engine::FieldList<jumaoshiyong>& f);
     void start() override { durationThreshold = 0.015f; }
     void update() override;
 

@@ -15,6 +15,7 @@
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/io/FieldsJson.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -65,32 +66,21 @@ bool shown(engine::Scene& scene, const char* path) {
 
 } // namespace
 
-void maoButton::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
-    经验条 = ctx.nodeRef(j, "经验条");
-    食用效果 = ctx.nodeRef(j, "食用效果");
-}
-
-nlohmann::ordered_json maoButton::dump() const {
-    nlohmann::ordered_json j;
-    j["是否持续"] = 是否持续;
-    j["是否自动点击"] = 是否自动点击;
-    j["双击计数"] = 双击计数;
-    engine::ui::CanvasGroup* group = groupOf(m经验条);
-    j["经验条"] =
-        m经验条
-            ? nlohmann::ordered_json{{"active", m经验条->activeSelf()},
-                                     {"alpha", group ? group->alpha : 0.0f},
-                                     {"position", {m经验条->localPosition().x, m经验条->localPosition().y}}}
-            : nlohmann::ordered_json();
-    return j;
-}
-
-void maoButton::visitRefs(engine::RefVisitor& v) {
-    v.visit(jumao);
-    v.visit(GMmanager);
-    v.visit(经验条);
-    v.visit(m经验条);
-    v.visit(食用效果);
+void maoButton::describe(engine::FieldList<maoButton>& f) {
+    using J = nlohmann::ordered_json;
+    f.field("经验条", &maoButton::经验条, engine::kSceneData)
+        .field("食用效果", &maoButton::食用效果, engine::kSceneData);
+    f.ref(&maoButton::jumao).ref(&maoButton::GMmanager).ref(&maoButton::m经验条);
+    f.field("是否持续", &maoButton::是否持续, engine::kDumped)
+        .field("是否自动点击", &maoButton::是否自动点击, engine::kDumped);
+    f.write("双击计数", [](const maoButton& b, J& out) { out = b.双击计数; });
+    f.write("经验条", [](const maoButton& b, J& out) {
+        engine::ui::CanvasGroup* group = groupOf(b.m经验条);
+        out = b.m经验条 ? J{{"active", b.m经验条->activeSelf()},
+                            {"alpha", group ? group->alpha : 0.0f},
+                            {"position", {b.m经验条->localPosition().x, b.m经验条->localPosition().y}}}
+                        : J();
+    });
 }
 
 void maoButton::start() {

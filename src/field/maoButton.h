@@ -44,9 +44,7 @@ public:
     float maobuttonbgm = 0;
 
     // "经验条", "食用效果": template paths (found by their scene paths when absent)
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    void visitRefs(engine::RefVisitor& v) override;
-    nlohmann::ordered_json dump() const override;
+    static void describe(engine::FieldList<maoButton>& f);
     void start() override;
     void fixedUpdate() override;
     void update() override;

@@ -1,14 +1,13 @@
 #include "field/shiyongxiaoguo.h"
 
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 
 #include <cmath>
 
 namespace tovrel {
 
-void shiyongxiaoguo::configure(const nlohmann::json& j, engine::ConfigContext&) {
-    statePos = engine::json::readVec2(j, "statePos", statePos);
+void shiyongxiaoguo::describe(engine::FieldList<shiyongxiaoguo>& f) {
+    f.field("statePos", &shiyongxiaoguo::statePos, engine::kSceneData);
 }
 
 void shiyongxiaoguo::fixedUpdate() {

@@ -12,7 +12,7 @@ public:
     static constexpr float kArrive = 0.003f;
 
     // "statePos"
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
+    static void describe(engine::FieldList<shiyongxiaoguo>& f);
     void start() override { speedUp = 0.3f; }
     void fixedUpdate() override;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
@@ -22,12 +21,10 @@ constexpr float kGroundY = -150; // the cat's feet, in the picture's units
 
 } // namespace
 
-void LocalVideoOverlay::configure(const nlohmann::json& j, engine::ConfigContext&) {
-    时长 = engine::json::readFloat(j, "seconds", 时长);
-}
-
-nlohmann::ordered_json LocalVideoOverlay::dump() const {
-    return {{"时长", 时长}, {"已播放", 已播放}};
+void LocalVideoOverlay::describe(engine::FieldList<LocalVideoOverlay>& f) {
+    f.field("seconds", &LocalVideoOverlay::时长, engine::kSceneData)
+        .field("时长", &LocalVideoOverlay::时长, engine::kDumped)
+        .field("已播放", &LocalVideoOverlay::已播放, engine::kDumped);
 }
 
 engine::Node* LocalVideoOverlay::part(const char* path) const {

@@ -21,8 +21,7 @@ public:
     std::function<void()> onFinished; // watched to the end
     std::function<void()> onClosed;   // closed before the end
 
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    nlohmann::ordered_json dump() const override;
+    static void describe(engine::FieldList<LocalVideoOverlay>& f);
     void start() override;
     void update() override;
     // The close button: ends the video unwatched.

@@ -29,8 +29,8 @@ void MainScenes::start() {
     initSDK();
 }
 
-nlohmann::ordered_json MainScenes::dump() const {
-    return {{"已启动", 已启动}};
+void MainScenes::describe(engine::FieldList<MainScenes>& f) {
+    f.field("已启动", &MainScenes::已启动, engine::kDumped);
 }
 
 void MainScenes::initSDK() {

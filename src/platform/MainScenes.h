@@ -22,7 +22,7 @@ public:
 
     void start() override;
     void update() override;
-    nlohmann::ordered_json dump() const override;
+    static void describe(engine::FieldList<MainScenes>& f);
 
     void initSDK();
     void onReport(const AdEvent& e);

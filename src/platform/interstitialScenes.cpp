@@ -9,9 +9,12 @@
 
 namespace tovrel {
 
-void interstitialScenes::configure(const nlohmann::json& j, engine::ConfigContext&) {
-    mPlacementId_interstitial_all = engine::json::readString(j, "mPlacementId_interstitial_all");
-    showingScenario = engine::json::readString(j, "showingScenario");
+void interstitialScenes::describe(engine::FieldList<interstitialScenes>& f) {
+    // A wrong value in scene data leaves the id empty.
+    f.read([](interstitialScenes& s, const nlohmann::json& j, engine::ConfigContext&) {
+        s.mPlacementId_interstitial_all = engine::json::readString(j, "mPlacementId_interstitial_all");
+        s.showingScenario = engine::json::readString(j, "showingScenario");
+    });
 }
 
 void interstitialScenes::takeIds() {

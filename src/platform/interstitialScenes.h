@@ -18,7 +18,7 @@ public:
     // The listener, registered on the first load.
     int callback = 0;
 
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
+    static void describe(engine::FieldList<interstitialScenes>& f);
     void loadInterstitialAd();
     bool isReady();
     void showInterstitialAd();

@@ -34,12 +34,11 @@ void vidoeScenes::listen() {
     });
 }
 
-void vidoeScenes::visitRefs(engine::RefVisitor& v) {
-    v.visit(自己);
-}
-
-nlohmann::ordered_json vidoeScenes::dump() const {
-    return {{"类型", 类型}, {"已加载", 已加载}, {"播放中", 播放中}};
+void vidoeScenes::describe(engine::FieldList<vidoeScenes>& f) {
+    f.ref(&vidoeScenes::自己)
+        .field("类型", &vidoeScenes::类型, engine::kDumped)
+        .field("已加载", &vidoeScenes::已加载, engine::kDumped)
+        .field("播放中", &vidoeScenes::播放中, engine::kDumped);
 }
 
 bool vidoeScenes::showVideo(int type) {

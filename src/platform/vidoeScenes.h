@@ -27,8 +27,7 @@ public:
     static vidoeScenes* of(engine::Scene& scene);
 
     void start() override;
-    void visitRefs(engine::RefVisitor& v) override;
-    nlohmann::ordered_json dump() const override;
+    static void describe(engine::FieldList<vidoeScenes>& f);
 
     // Shows a video of 类型; false when one is showing or the SDK refused at once.
     bool showVideo();

@@ -2,25 +2,20 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 
 #include <algorithm>
 
 namespace tovrel {
 
-void FontBeat::configure(const nlohmann::json& j, engine::ConfigContext&) {
-    using namespace engine::json;
-    是否跳动 = readBool(j, "是否跳动", 是否跳动);
-    StartIndex = readInt(j, "StartIndex", StartIndex);
-    EndIndex = readInt(j, "EndIndex", EndIndex);
-    暂停时间 = readFloat(j, "暂停时间", 暂停时间);
-    突发时间 = readFloat(j, "突发时间", 突发时间);
-    Speed = readFloat(j, "Speed", Speed);
-    Magnitude = readFloat(j, "Magnitude", Magnitude);
-}
-
-void FontBeat::visitRefs(engine::RefVisitor& v) {
-    v.visit(m_text);
+void FontBeat::describe(engine::FieldList<FontBeat>& f) {
+    f.field("是否跳动", &FontBeat::是否跳动, engine::kSceneData)
+        .field("StartIndex", &FontBeat::StartIndex, engine::kSceneData)
+        .field("EndIndex", &FontBeat::EndIndex, engine::kSceneData)
+        .field("暂停时间", &FontBeat::暂停时间, engine::kSceneData)
+        .field("突发时间", &FontBeat::突发时间, engine::kSceneData)
+        .field("Speed", &FontBeat::Speed, engine::kSceneData)
+        .field("Magnitude", &FontBeat::Magnitude, engine::kSceneData)
+        .ref(&FontBeat::m_text);
 }
 
 void FontBeat::start() {

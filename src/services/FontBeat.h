@@ -27,8 +27,7 @@ public:
     std::map<int, std::pair<float, int>> 控制键;
 
     // "是否跳动", "StartIndex", "EndIndex", "暂停时间", "突发时间", "Speed", "Magnitude"
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    void visitRefs(engine::RefVisitor& v) override;
+    static void describe(engine::FieldList<FontBeat>& f);
     void start() override;
     void update() override;
     void modifyMesh(engine::render::TextMesh& mesh) override;

@@ -1,7 +1,6 @@
 #include "services/Layout.h"
 
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 #include "engine/render/Drawable.h"
 
 #include <algorithm>
@@ -33,16 +32,13 @@ void Layout::setMao(size_t index, engine::NodeRef cat) {
     maoObj[index] = cat;
 }
 
-void Layout::configure(const nlohmann::json& j, engine::ConfigContext&) {
-    diPoi = engine::json::readFloat(j, "diPoi", diPoi);
-}
-
-void Layout::visitRefs(engine::RefVisitor& v) {
-    for (auto& m : maoObj)
-        v.visit(m);
-    for (auto* list : {&maoUpList, &maoDownList})
-        for (auto& item : *list)
-            v.visit(item.mao);
+void Layout::describe(engine::FieldList<Layout>& f) {
+    f.field("diPoi", &Layout::diPoi, engine::kSceneData).ref(&Layout::maoObj);
+    f.visit([](Layout& l, engine::RefVisitor& v) {
+        for (auto* list : {&l.maoUpList, &l.maoDownList})
+            for (auto& item : *list)
+                v.visit(item.mao);
+    });
 }
 
 void Layout::fixedUpdate() {

@@ -27,8 +27,7 @@ public:
     void setMao(size_t index, engine::NodeRef cat);
 
     // "diPoi"
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    void visitRefs(engine::RefVisitor& v) override;
+    static void describe(engine::FieldList<Layout>& f);
     void fixedUpdate() override;
 
     // Splits the cats at the floor line and sorts each side.

@@ -11,12 +11,14 @@ namespace {
 constexpr const char* kRate = "_LengthRate";
 }
 
-void MaskAnimation::configure(const nlohmann::json& j, engine::ConfigContext&) {
-    if (auto m = j.find("mat"); m != j.end())
-        if (auto* lib = scene().service<engine::render::Materials>()) mat = lib->fromJson(*m);
-    b = engine::json::readFloat(j, "b", b);
-    初始值 = engine::json::readFloat(j, "初始值", 初始值);
-    最大值 = engine::json::readFloat(j, "最大值", 最大值);
+void MaskAnimation::describe(engine::FieldList<MaskAnimation>& f) {
+    f.read([](MaskAnimation& m, const nlohmann::json& j, engine::ConfigContext&) {
+        if (auto it = j.find("mat"); it != j.end())
+            if (auto* lib = m.scene().service<engine::render::Materials>()) m.mat = lib->fromJson(*it);
+    });
+    f.field("b", &MaskAnimation::b, engine::kSceneData)
+        .field("初始值", &MaskAnimation::初始值, engine::kSceneData)
+        .field("最大值", &MaskAnimation::最大值, engine::kSceneData);
 }
 
 void MaskAnimation::开始进入动画() {

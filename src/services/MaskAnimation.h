@@ -23,7 +23,7 @@ public:
     float 最大值 = 0; // the hole entering starts from and leaving ends at (wider than the image)
 
     // "mat" (a material name or object), "b", "初始值", "最大值"
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
+    static void describe(engine::FieldList<MaskAnimation>& f);
     void fixedUpdate() override;
 
     void 开始进入动画();

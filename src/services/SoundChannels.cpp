@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tovrel {
@@ -121,25 +122,29 @@ void SoundChannels::createChannels(engine::audio::AudioListener* listener) {
     Mute(mute_);
 }
 
-void SoundChannels::visitRefs(engine::RefVisitor& v) {
-    v.visit(m_AudioListener);
-    v.visit(m_ASBGM);
-    v.visit(m_ASEffect);
-}
-
-nlohmann::ordered_json SoundChannels::dump() const {
-    nlohmann::ordered_json j;
-    j["isInit"] = isInit;
-    const AudioSource* music = m_ASBGM.get();
-    const AudioSource* fx = m_ASEffect.get();
-    j["music"] = music && music->clip() ? nlohmann::ordered_json(music->clip()->name()) : nullptr;
-    j["musicPlaying"] = music && music->isPlaying();
-    j["pitch"] = music ? music->pitch() : 1.0f;
-    j["musicVolume"] = musicVolume();
-    j["effectVolume"] = effectVolume();
-    j["effectsPlaying"] = fx ? fx->oneShotsPlaying() : 0;
-    j["mute"] = mute_;
-    return j;
+void SoundChannels::describe(engine::FieldList<SoundChannels>& f) {
+    using J = nlohmann::ordered_json;
+    f.ref(&SoundChannels::m_AudioListener).ref(&SoundChannels::m_ASBGM).ref(&SoundChannels::m_ASEffect);
+    f.field("isInit", &SoundChannels::isInit, engine::kDumped);
+    f.write("music", [](const SoundChannels& s, J& out) {
+        const AudioSource* music = s.m_ASBGM.get();
+        out = music && music->clip() ? J(music->clip()->name()) : nullptr;
+    });
+    f.write("musicPlaying", [](const SoundChannels& s, J& out) {
+        const AudioSource* music = s.m_ASBGM.get();
+        out = music && music->isPlaying();
+    });
+    f.write("pitch", [](const SoundChannels& s, J& out) {
+        const AudioSource* music = s.m_ASBGM.get();
+        out = music ? music->pitch() : 1.0f;
+    });
+    f.write("musicVolume", [](const SoundChannels& s, J& out) { out = s.musicVolume(); });
+    f.write("effectVolume", [](const SoundChannels& s, J& out) { out = s.effectVolume(); });
+    f.write("effectsPlaying", [](const SoundChannels& s, J& out) {
+        const AudioSource* fx = s.m_ASEffect.get();
+        out = fx ? fx->oneShotsPlaying() : 0;
+    });
+    f.field("mute", &SoundChannels::mute_, engine::kDumped);
 }
 
 void SoundChannels::onDestroy() {

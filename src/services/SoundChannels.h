@@ -50,8 +50,7 @@ public:
     void setEffectVolume(float v);
     bool muted() const { return mute_; }
 
-    void visitRefs(engine::RefVisitor& v) override;
-    nlohmann::ordered_json dump() const override;
+    static void describe(engine::FieldList<SoundChannels>& f);
     void onDestroy() override;
 
 protected:

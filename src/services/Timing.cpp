@@ -71,9 +71,11 @@ void Timing::tick(size_t slot, double step) {
     if (slot < 委托池.size() && 委托池[slot].倒计时携程 == id) 委托池[slot] = TimeData{};
 }
 
-void Timing::visitRefs(engine::RefVisitor& v) {
-    for (TimeData& d : 委托池)
-        v.visit(d.text);
+void Timing::describe(engine::FieldList<Timing>& f) {
+    f.visit([](Timing& t, engine::RefVisitor& v) {
+        for (TimeData& d : t.委托池)
+            v.visit(d.text);
+    });
 }
 
 } // namespace tovrel::TimingTool

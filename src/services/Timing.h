@@ -36,7 +36,7 @@ public:
 
     void start() override;
     void fixedUpdate() override;
-    void visitRefs(engine::RefVisitor& v) override;
+    static void describe(engine::FieldList<Timing>& f);
 
 private:
     void tick(size_t slot, double step);

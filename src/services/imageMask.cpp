@@ -1,16 +1,15 @@
 #include "services/imageMask.h"
 
-#include "engine/io/Json.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 
 namespace tovrel {
 
-void imageMask::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
-    Image::configure(j, ctx);
-    _Center = engine::json::readVec2(j, "_Center", _Center);
-    _Size = engine::json::readVec2(j, "_Size", _Size);
-    radius = engine::json::readFloat(j, "radius", radius);
+void imageMask::describe(engine::FieldList<imageMask>& f) {
+    f.inherit<engine::ui::Image>()
+        .field("_Center", &imageMask::_Center, engine::kSceneData)
+        .field("_Size", &imageMask::_Size, engine::kSceneData)
+        .field("radius", &imageMask::radius, engine::kSceneData);
 }
 
 void imageMask::changePlace(engine::Vec2 pos, engine::Vec2 sz, float r) {

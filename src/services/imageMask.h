@@ -21,7 +21,7 @@ public:
     imageMask() { alphaHitThreshold = 0.5f; }
 
     // The image's own fields, then "_Center", "_Size", "radius".
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
+    static void describe(engine::FieldList<imageMask>& f);
 
     // Moves the hole, on this component and in its material.
     void changePlace(engine::Vec2 pos, engine::Vec2 sz, float r);

@@ -2,17 +2,11 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 
 namespace tovrel {
 
-void maskAnima::configure(const nlohmann::json& j, engine::ConfigContext& ctx) {
-    MaskAnimation::configure(j, ctx);
-    大小 = engine::json::readInt(j, "大小", 大小);
-}
-
-void maskAnima::visitRefs(engine::RefVisitor& v) {
-    v.visit(gm);
+void maskAnima::describe(engine::FieldList<maskAnima>& f) {
+    f.inherit<MaskAnimation>().field("大小", &maskAnima::大小, engine::kSceneData).ref(&maskAnima::gm);
 }
 
 void maskAnima::start() {

@@ -18,8 +18,7 @@ public:
     maskAnima() { b = 0.8f, 初始值 = 0.02f, 最大值 = 7.0f; }
 
     // Also "大小".
-    void configure(const nlohmann::json& j, engine::ConfigContext& ctx) override;
-    void visitRefs(engine::RefVisitor& v) override;
+    static void describe(engine::FieldList<maskAnima>& f);
     void start() override;
 
     using MaskAnimation::开始进入动画;

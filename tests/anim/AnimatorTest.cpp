@@ -3,6 +3,7 @@
 #include "render/Harness.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Clip.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 

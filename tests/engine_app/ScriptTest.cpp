@@ -32,7 +32,9 @@ struct EdgeCounter : ComponentOf<EdgeCounter> {
     }
     void onApplicationQuit() override { quitSeen = true; }
     void onApplicationPause(bool p) override { pauseSeen |= p; }
-    nlohmann::ordered_json dump() const override { return {{"downs", downs}, {"ups", ups}}; }
+    static void describe(FieldList<EdgeCounter>& f) {
+        f.field("downs", &EdgeCounter::downs, kDumped).field("ups", &EdgeCounter::ups, kDumped);
+    }
 };
 
 struct ScriptRun : ::testing::Test {

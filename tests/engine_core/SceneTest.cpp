@@ -27,10 +27,7 @@ struct Probe : ComponentOf<Probe> {
     void fixedUpdate() override { note("step"); }
     void update() override { note("update"); }
     void onDestroy() override { note("destroy"); }
-    void visitRefs(RefVisitor& v) override {
-        v.visit(friendNode);
-        v.visit(friendProbe);
-    }
+    static void describe(FieldList<Probe>& f) { f.ref(&Probe::friendNode).ref(&Probe::friendProbe); }
 };
 
 struct SelfDestroyer : ComponentOf<SelfDestroyer> {

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/Clip.h"
 #include "engine/core/Bindings.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -53,31 +54,34 @@ bool same(NodeRef a, Component* ca, const render::FloatField* fa, NodeRef b, Com
 
 } // namespace
 
-void Animator::configure(const nlohmann::json& j, ConfigContext&) {
-    if (auto s = j.find("states"); s != j.end()) {
-        states.clear();
-        if (s->is_array())
-            for (const auto& v : *s)
-                states.push_back(readState("", v));
-        else if (s->is_object())
-            for (auto& [name, v] : s->items())
-                states.push_back(readState(name, v));
-    }
-    defaultState = json::readString(j, "defaultState", states.empty() ? defaultState : states.front().name);
-    if (auto p = j.find("parameters"); p != j.end() && p->is_object())
-        for (auto& [name, v] : p->items())
-            if (v.is_number_integer()) parameters[name] = v.get<int>();
-    if (auto t = j.find("transitions"); t != j.end() && t->is_array())
-        for (const auto& v : *t) {
-            AnimatorTransition tr = readTransition(v);
-            if (indexOf(tr.to) < 0 || (!tr.from.empty() && indexOf(tr.from) < 0))
-                spdlog::warn("animator on \"{}\": transition {} → {} names a state it does not have",
-                             node().name(), tr.from.empty() ? "Any" : tr.from, tr.to);
-            else
-                transitions.push_back(tr);
+void Animator::describe(FieldList<Animator>& f) {
+    f.read([](Animator& a, const nlohmann::json& j, ConfigContext&) {
+        if (auto s = j.find("states"); s != j.end()) {
+            a.states.clear();
+            if (s->is_array())
+                for (const auto& v : *s)
+                    a.states.push_back(readState("", v));
+            else if (s->is_object())
+                for (auto& [name, v] : s->items())
+                    a.states.push_back(readState(name, v));
         }
-    speed = json::readFloat(j, "speed", speed);
-    keepStateOnDisable = json::readBool(j, "keepStateOnDisable", keepStateOnDisable);
+        a.defaultState =
+            json::readString(j, "defaultState", a.states.empty() ? a.defaultState : a.states.front().name);
+        if (auto p = j.find("parameters"); p != j.end() && p->is_object())
+            for (auto& [name, v] : p->items())
+                if (v.is_number_integer()) a.parameters[name] = v.get<int>();
+        if (auto t = j.find("transitions"); t != j.end() && t->is_array())
+            for (const auto& v : *t) {
+                AnimatorTransition tr = readTransition(v);
+                if (a.indexOf(tr.to) < 0 || (!tr.from.empty() && a.indexOf(tr.from) < 0))
+                    spdlog::warn("animator on \"{}\": transition {} → {} names a state it does not have",
+                                 a.node().name(), tr.from.empty() ? "Any" : tr.from, tr.to);
+                else
+                    a.transitions.push_back(tr);
+            }
+    });
+    f.field("speed", &Animator::speed, kSceneData)
+        .field("keepStateOnDisable", &Animator::keepStateOnDisable, kSceneData);
 }
 
 int Animator::indexOf(const std::string& name) const {

@@ -4,7 +4,6 @@
 // starts the default state over (unless keepStateOnDisable).
 #pragma once
 
-#include "engine/anim/Clip.h"
 #include "engine/core/Component.h"
 #include "engine/render/Properties.h"
 
@@ -13,6 +12,11 @@
 #include <vector>
 
 namespace engine::anim {
+
+struct Clip;
+struct ClipEvent;
+struct FloatTrack;
+struct StepTrack;
 
 struct AnimatorState {
     std::string name;
@@ -63,7 +67,7 @@ public:
     // Advances by dt seconds; the animation system calls it once a frame.
     void advance(float dt);
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<Animator>& f);
     void onEnable() override;
 
 private:

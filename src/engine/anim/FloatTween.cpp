@@ -9,15 +9,17 @@
 
 namespace engine::anim {
 
-void FloatTween::configure(const nlohmann::json& j, ConfigContext&) {
-    component = json::readString(j, "component", component);
-    property = json::readString(j, "property", property);
-    from = json::readFloat(j, "from", from);
-    to = json::readFloat(j, "to", to);
-    duration = json::readFloat(j, "duration", duration);
-    ease = easeFromName(json::readString(j, "ease", "linear"));
-    std::string r = json::readString(j, "repeat", "once");
-    repeat = r == "loop" ? Repeat::Loop : r == "pingPong" ? Repeat::PingPong : Repeat::Once;
+void FloatTween::describe(FieldList<FloatTween>& f) {
+    f.field("component", &FloatTween::component, kSceneData)
+        .field("property", &FloatTween::property, kSceneData)
+        .field("from", &FloatTween::from, kSceneData)
+        .field("to", &FloatTween::to, kSceneData)
+        .field("duration", &FloatTween::duration, kSceneData);
+    f.read([](FloatTween& t, const nlohmann::json& j, ConfigContext&) {
+        t.ease = easeFromName(json::readString(j, "ease", "linear"));
+        std::string r = json::readString(j, "repeat", "once");
+        t.repeat = r == "loop" ? Repeat::Loop : r == "pingPong" ? Repeat::PingPong : Repeat::Once;
+    });
 }
 
 void FloatTween::play() {

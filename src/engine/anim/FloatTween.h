@@ -24,7 +24,7 @@ public:
     void stop();
     bool isPlaying() const;
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<FloatTween>& f);
     void onEnable() override { play(); }
     void onDisable() override { stop(); }
 

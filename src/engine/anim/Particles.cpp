@@ -10,15 +10,15 @@
 
 namespace engine::anim {
 
-void Particle::configure(const nlohmann::json& j, ConfigContext&) {
-    lifetime = json::readFloat(j, "lifetime", lifetime);
-    velocity = json::readVec3(j, "velocity", velocity);
-    gravity = json::readVec3(j, "gravity", gravity);
-    spin = json::readFloat(j, "spin", spin);
-    startAlpha = json::readFloat(j, "startAlpha", startAlpha);
-    endAlpha = json::readFloat(j, "endAlpha", endAlpha);
-    startScale = json::readFloat(j, "startScale", startScale);
-    endScale = json::readFloat(j, "endScale", endScale);
+void Particle::describe(FieldList<Particle>& f) {
+    f.field("lifetime", &Particle::lifetime, kSceneData)
+        .field("velocity", &Particle::velocity, kSceneData)
+        .field("gravity", &Particle::gravity, kSceneData)
+        .field("spin", &Particle::spin, kSceneData)
+        .field("startAlpha", &Particle::startAlpha, kSceneData)
+        .field("endAlpha", &Particle::endAlpha, kSceneData)
+        .field("startScale", &Particle::startScale, kSceneData)
+        .field("endScale", &Particle::endScale, kSceneData);
 }
 
 void Particle::update() {
@@ -38,36 +38,39 @@ void Particle::update() {
         sr->color.a = startAlpha + (endAlpha - startAlpha) * t;
 }
 
-void ParticleEmitter::configure(const nlohmann::json& j, ConfigContext& ctx) {
-    sprite = json::readString(j, "sprite", sprite);
-    if (j.contains("template")) templateNode = ctx.nodeRef(j, "template");
-    rate = json::readFloat(j, "rate", rate);
-    burst = json::readInt(j, "burst", burst);
-    duration = json::readFloat(j, "duration", duration);
-    loop = json::readBool(j, "loop", loop);
-    playOnEnable = json::readBool(j, "playOnEnable", playOnEnable);
-    maxParticles = json::readInt(j, "maxParticles", maxParticles);
-    Vec2 life = json::readVec2(j, "lifetime", {lifetimeMin, lifetimeMax});
-    Vec2 spd = json::readVec2(j, "speed", {speedMin, speedMax});
-    Vec2 size = json::readVec2(j, "size", {sizeMin, sizeMax});
-    Vec2 spinR = json::readVec2(j, "spin", {spinMin, spinMax});
-    lifetimeMin = life.x, lifetimeMax = life.y, speedMin = spd.x, speedMax = spd.y;
-    sizeMin = size.x, sizeMax = size.y, spinMin = spinR.x, spinMax = spinR.y;
-    direction = json::readFloat(j, "direction", direction);
-    spread = json::readFloat(j, "spread", spread);
-    radius = json::readFloat(j, "radius", radius);
-    endScale = json::readFloat(j, "endScale", endScale);
-    gravity = json::readVec3(j, "gravity", gravity);
-    startColor = json::readColor(j, "startColor", startColor);
-    startColorAlt = json::readColor(j, "startColorAlt", startColor);
-    endAlpha = json::readFloat(j, "endAlpha", endAlpha);
-    sortingLayer = json::readString(j, "sortingLayer", sortingLayer);
-    sortingOrder = json::readInt(j, "sortingOrder", sortingOrder);
-    worldSpace = json::readBool(j, "worldSpace", worldSpace);
-}
-
-void ParticleEmitter::visitRefs(RefVisitor& v) {
-    v.visit(templateNode);
+void ParticleEmitter::describe(FieldList<ParticleEmitter>& f) {
+    using E = ParticleEmitter;
+    f.field("sprite", &E::sprite, kSceneData)
+        .field("template", &E::templateNode, kSceneData)
+        .field("rate", &E::rate, kSceneData)
+        .field("burst", &E::burst, kSceneData)
+        .field("duration", &E::duration, kSceneData)
+        .field("loop", &E::loop, kSceneData)
+        .field("playOnEnable", &E::playOnEnable, kSceneData)
+        .field("maxParticles", &E::maxParticles, kSceneData);
+    // Ranges are [min, max] pairs in scene data.
+    f.read([](E& e, const nlohmann::json& j, ConfigContext&) {
+        Vec2 life = json::readVec2(j, "lifetime", {e.lifetimeMin, e.lifetimeMax});
+        Vec2 spd = json::readVec2(j, "speed", {e.speedMin, e.speedMax});
+        Vec2 size = json::readVec2(j, "size", {e.sizeMin, e.sizeMax});
+        Vec2 spinR = json::readVec2(j, "spin", {e.spinMin, e.spinMax});
+        e.lifetimeMin = life.x, e.lifetimeMax = life.y, e.speedMin = spd.x, e.speedMax = spd.y;
+        e.sizeMin = size.x, e.sizeMax = size.y, e.spinMin = spinR.x, e.spinMax = spinR.y;
+    });
+    f.field("direction", &E::direction, kSceneData)
+        .field("spread", &E::spread, kSceneData)
+        .field("radius", &E::radius, kSceneData)
+        .field("endScale", &E::endScale, kSceneData)
+        .field("gravity", &E::gravity, kSceneData)
+        .field("startColor", &E::startColor, kSceneData);
+    // The second colour defaults to the first.
+    f.read([](E& e, const nlohmann::json& j, ConfigContext&) {
+        e.startColorAlt = json::readColor(j, "startColorAlt", e.startColor);
+    });
+    f.field("endAlpha", &E::endAlpha, kSceneData)
+        .field("sortingLayer", &E::sortingLayer, kSceneData)
+        .field("sortingOrder", &E::sortingOrder, kSceneData)
+        .field("worldSpace", &E::worldSpace, kSceneData);
 }
 
 void ParticleEmitter::onEnable() {

@@ -21,7 +21,7 @@ public:
     float startAlpha = 1, endAlpha = 0;
     float startScale = 1, endScale = 1;
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<Particle>& f);
     void update() override;
 };
 
@@ -61,8 +61,7 @@ public:
     bool isPlaying() const { return playing_; }
     int aliveCount() const;
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
-    void visitRefs(RefVisitor& v) override;
+    static void describe(FieldList<ParticleEmitter>& f);
     void onEnable() override;
     void update() override;
 

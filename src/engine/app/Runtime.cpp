@@ -168,7 +168,7 @@ nlohmann::ordered_json Runtime::dumpState() const {
         for (auto& c : n.components()) {
             std::string name(c->typeName());
             if (out.contains(name)) continue;
-            nlohmann::ordered_json d = c->dump();
+            nlohmann::ordered_json d = json::dump(*c);
             if (!d.is_null()) out[name] = std::move(d);
         }
     });

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioWorld.h"
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 
 namespace engine::audio {
 
@@ -10,8 +9,8 @@ AudioListener::~AudioListener() {
     if (world_) world_->remove(*this);
 }
 
-void AudioListener::configure(const nlohmann::json& j, ConfigContext&) {
-    volume = json::readFloat(j, "volume", volume);
+void AudioListener::describe(FieldList<AudioListener>& f) {
+    f.field("volume", &AudioListener::volume, kSceneData);
 }
 
 void AudioListener::onEnable() {

@@ -17,7 +17,7 @@ public:
     ~AudioListener() override;
 
     // "volume": 0–1
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<AudioListener>& f);
     void onEnable() override;
 
     float volume = 1.0f;

@@ -37,13 +37,16 @@ AudioSource::~AudioSource() {
     if (world_) world_->remove(*this);
 }
 
-void AudioSource::configure(const nlohmann::json& j, ConfigContext&) {
-    if (auto c = j.find("clip"); c != j.end() && c->is_string()) setClipPath(c->get<std::string>());
-    setVolume(json::readFloat(j, "volume", volume_));
-    setPitch(json::readFloat(j, "pitch", pitch_));
-    setLoop(json::readBool(j, "loop", loop_));
-    setMute(json::readBool(j, "mute", mute_));
-    playOnAwake_ = json::readBool(j, "playOnAwake", playOnAwake_);
+void AudioSource::describe(FieldList<AudioSource>& f) {
+    // Through the setters, so a playing voice follows.
+    f.read([](AudioSource& s, const nlohmann::json& j, ConfigContext&) {
+        if (auto c = j.find("clip"); c != j.end() && c->is_string()) s.setClipPath(c->get<std::string>());
+        s.setVolume(json::readFloat(j, "volume", s.volume_));
+        s.setPitch(json::readFloat(j, "pitch", s.pitch_));
+        s.setLoop(json::readBool(j, "loop", s.loop_));
+        s.setMute(json::readBool(j, "mute", s.mute_));
+    });
+    f.field("playOnAwake", &AudioSource::playOnAwake_, kSceneData);
 }
 
 void AudioSource::attachWorld() {

@@ -23,7 +23,7 @@ public:
     ~AudioSource() override;
 
     // "clip": "SE/click", "volume", "pitch", "loop", "mute", "playOnAwake"
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<AudioSource>& f);
     void onEnable() override;
     void onDisable() override;
 

@@ -19,8 +19,9 @@ bool Bindings::invoke(const BoundCall& call, std::string* error) const {
         spdlog::warn("operation \"{}\" has no target", call.op);
         return fail(call.op + " has no target");
     }
+    static const nlohmann::json none;
     try {
-        it->second(*target, call.arg);
+        it->second(*target, call.arg.get() ? *call.arg.get() : none);
         return true;
     } catch (const std::exception& e) {
         spdlog::error("operation \"{}\" on \"{}\" failed: {}", call.op, target->name(), e.what());

@@ -2,6 +2,7 @@
 // nobody registered is warned about once per registry, so a misspelt button shows without flooding the log.
 #pragma once
 
+#include "engine/core/BoundCall.h"
 #include "engine/core/Node.h"
 #include "engine/core/NodeRef.h"
 
@@ -14,12 +15,9 @@
 
 namespace engine {
 
-// One wired call: an operation name, the node it acts on, and an optional argument.
-struct BoundCall {
-    NodeRef target;
-    std::string op;
-    nlohmann::json arg;
-};
+template <class V>
+requires(!std::is_same_v<std::remove_cvref_t<V>, CallArg>) CallArg::CallArg(V&& value)
+    : value_(std::make_shared<const nlohmann::json>(std::forward<V>(value))) {}
 
 class Bindings {
 public:

@@ -1,11 +1,11 @@
 // Behaviour attached to a node: the engine calls it at start, each step, each frame and on events.
 #pragma once
 
+#include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/NodeRef.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -13,8 +13,6 @@ namespace engine {
 
 class Node;
 class Scene;
-class ConfigContext;
-class RefVisitor;
 
 // What a component learns about a contact or trigger with another body.
 struct Contact2D {
@@ -50,12 +48,11 @@ public:
     // Identity used by scene data, bindings and dumps.
     virtual std::string_view typeName() const = 0;
     virtual std::unique_ptr<Component> clone() const = 0;
-    // Fields set by scene data; ctx resolves node paths.
-    virtual void configure(const nlohmann::json& j, ConfigContext& ctx) {}
-    // Re-point every NodeRef/CompRef field; used when a subtree is copied.
-    virtual void visitRefs(RefVisitor& v) {}
-    // Fields for --dump-state; empty means "not dumped".
-    virtual nlohmann::ordered_json dump() const { return nullptr; }
+    // What scene data sets, what --dump-state shows and which handles a copy re-points.
+    virtual const FieldTable& fields() const {
+        static const FieldTable none;
+        return none;
+    }
 
     virtual void awake() {}
     virtual void onEnable() {}
@@ -95,10 +92,17 @@ private:
     bool enabledNotified_ = false;
 };
 
-// Gives a component its type name and copy; T must declare `static constexpr const char* kTypeName`.
+// Gives a component its type name, copy and field description; T must declare
+// `static constexpr const char* kTypeName`, and may declare `static void describe(FieldList<T>&)`.
 template <class T, class Base = Component> class ComponentOf : public Base {
 public:
     std::string_view typeName() const override { return T::kTypeName; }
+    const FieldTable& fields() const override {
+        if constexpr (Described<T>)
+            return fieldTableOf<T>();
+        else
+            return Base::fields();
+    }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }

@@ -203,7 +203,7 @@ Node& Scene::instantiate(const Node& tmpl, Node* parent) {
     CopyMap visitor(map);
     for (auto& [src, dst] : map)
         for (auto& c : dst->components_)
-            c->visitRefs(visitor);
+            visitRefs(*c, visitor);
     if (parent) root.setParent(parent);
     root.activeSelf_ = wantActive;
     root.refreshActive(parent ? parent->activeInHierarchy_ : true);

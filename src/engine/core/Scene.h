@@ -14,16 +14,6 @@
 
 namespace engine {
 
-// Re-points handles while a copied subtree is wired up: a handle into the original subtree
-// becomes a handle to the matching copy; handles elsewhere stay as they are.
-class RefVisitor {
-public:
-    virtual ~RefVisitor() = default;
-    virtual void visit(NodeRef& ref) = 0;
-    template <class T> void visit(CompRef<T>& ref);
-    virtual Component* mapComponent(Component* c) = 0;
-};
-
 class Scene {
 public:
     Scene();

@@ -1,6 +1,7 @@
 #include "engine/io/SceneLoader.h"
 
 #include "engine/core/ConfigContext.h"
+#include "engine/io/FieldsJson.h"
 #include "engine/io/Json.h"
 
 #include <deque>
@@ -67,7 +68,7 @@ Node* SceneLoader::loadNodes(const nlohmann::json& nodes, Node* parent, std::str
     for (const Pending& p : pending) {
         ConfigContext ctx(scene_, p.component->node());
         try {
-            p.component->configure(*p.fields, ctx);
+            json::configure(*p.component, *p.fields, ctx);
         } catch (const std::exception& e) {
             spdlog::error("configure {} on \"{}\": {}", p.component->typeName(), p.component->node().name(),
                           e.what());

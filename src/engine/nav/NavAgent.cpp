@@ -15,14 +15,14 @@ NavAgent::~NavAgent() {
     if (live_.world) live_.world->remove(*this);
 }
 
-void NavAgent::configure(const nlohmann::json& j, ConfigContext&) {
-    speed_ = json::readFloat(j, "speed", speed_);
-    angularSpeed_ = json::readFloat(j, "angularSpeed", angularSpeed_);
-    acceleration_ = json::readFloat(j, "acceleration", acceleration_);
-    stoppingDistance_ = json::readFloat(j, "stoppingDistance", stoppingDistance_);
-    radius_ = json::readFloat(j, "radius", radius_);
-    updateRotation_ = json::readBool(j, "updateRotation", updateRotation_);
-    paramsChanged();
+void NavAgent::describe(FieldList<NavAgent>& f) {
+    f.field("speed", &NavAgent::speed_, kSceneData)
+        .field("angularSpeed", &NavAgent::angularSpeed_, kSceneData)
+        .field("acceleration", &NavAgent::acceleration_, kSceneData)
+        .field("stoppingDistance", &NavAgent::stoppingDistance_, kSceneData)
+        .field("radius", &NavAgent::radius_, kSceneData)
+        .field("updateRotation", &NavAgent::updateRotation_, kSceneData);
+    f.read([](NavAgent& a, const nlohmann::json&, ConfigContext&) { a.paramsChanged(); });
 }
 
 void NavAgent::attachWorld() {

@@ -27,7 +27,7 @@ public:
     ~NavAgent() override;
 
     // "speed", "angularSpeed", "acceleration", "stoppingDistance", "radius", "updateRotation"
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<NavAgent>& f);
     void onEnable() override;
     void onDisable() override;
 

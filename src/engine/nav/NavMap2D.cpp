@@ -32,18 +32,20 @@ NavMap2D::~NavMap2D() {
     if (live_.world) live_.world->remove(*this);
 }
 
-void NavMap2D::configure(const nlohmann::json& j, ConfigContext&) {
-    NavMapShape s;
-    if (auto o = j.find("outline"); o != j.end()) s.outline = readPolygon(*o, "\"outline\"");
-    if (auto h = j.find("holes"); h != j.end() && h->is_array())
-        for (size_t i = 0; i < h->size(); ++i) {
-            // A broken hole is left out; the rest of the map still stands.
-            Polygon hole = readPolygon((*h)[i], "hole " + std::to_string(i));
-            if (hole.size() >= 3) s.holes.push_back(std::move(hole));
-        }
-    s.cellSize = json::readFloat(j, "cellSize", s.cellSize);
-    s.agentRadius = json::readFloat(j, "agentRadius", s.agentRadius);
-    setShape(std::move(s));
+void NavMap2D::describe(FieldList<NavMap2D>& f) {
+    f.read([](NavMap2D& m, const nlohmann::json& j, ConfigContext&) {
+        NavMapShape s;
+        if (auto o = j.find("outline"); o != j.end()) s.outline = readPolygon(*o, "\"outline\"");
+        if (auto h = j.find("holes"); h != j.end() && h->is_array())
+            for (size_t i = 0; i < h->size(); ++i) {
+                // A broken hole is left out; the rest of the map still stands.
+                Polygon hole = readPolygon((*h)[i], "hole " + std::to_string(i));
+                if (hole.size() >= 3) s.holes.push_back(std::move(hole));
+            }
+        s.cellSize = json::readFloat(j, "cellSize", s.cellSize);
+        s.agentRadius = json::readFloat(j, "agentRadius", s.agentRadius);
+        m.setShape(std::move(s));
+    });
 }
 
 void NavMap2D::onEnable() {

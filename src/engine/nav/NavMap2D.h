@@ -18,7 +18,7 @@ public:
     ~NavMap2D() override;
 
     // {"outline": [[x, y]…], "holes": [[[x, y]…]…], "cellSize": 0.05, "agentRadius": 0.1}
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<NavMap2D>& f);
     void onEnable() override;
     void onDisable() override;
 

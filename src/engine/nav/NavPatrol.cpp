@@ -5,13 +5,15 @@
 
 namespace engine::nav {
 
-void NavPatrol::configure(const nlohmann::json& j, ConfigContext&) {
-    points.clear();
-    if (auto p = j.find("points"); p != j.end() && p->is_array())
-        for (const auto& v : *p)
-            if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number())
-                points.push_back({v[0].get<float>(), v[1].get<float>()});
-    loop = json::readBool(j, "loop", loop);
+void NavPatrol::describe(FieldList<NavPatrol>& f) {
+    f.read([](NavPatrol& n, const nlohmann::json& j, ConfigContext&) {
+        n.points.clear();
+        if (auto p = j.find("points"); p != j.end() && p->is_array())
+            for (const auto& v : *p)
+                if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number())
+                    n.points.push_back({v[0].get<float>(), v[1].get<float>()});
+    });
+    f.field("loop", &NavPatrol::loop, kSceneData);
 }
 
 void NavPatrol::start() {

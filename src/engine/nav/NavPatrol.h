@@ -13,7 +13,7 @@ public:
     static constexpr const char* kTypeName = "NavPatrol";
 
     // {"points": [[x, y]…], "loop": true}: with loop the walk goes round, else back and forth.
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<NavPatrol>& f);
     void start() override;
     void fixedUpdate() override;
     void onDestinationReached(NavAgent& agent) override;

@@ -16,15 +16,16 @@ Collider2D::~Collider2D() {
     if (live_.world) live_.world->remove(*this);
 }
 
-void Collider2D::configure(const nlohmann::json& j, ConfigContext&) {
-    offset_ = json::readVec2(j, "offset", offset_);
-    trigger_ = json::readBool(j, "isTrigger", trigger_);
-    layer_ = std::clamp(json::readInt(j, "layer", layer_), 0, 15);
-    if (auto m = j.find("mask"); m != j.end() && m->is_number_integer()) mask_ = m->get<uint32_t>();
-    friction_ = json::readFloat(j, "friction", friction_);
-    bounciness_ = json::readFloat(j, "bounciness", bounciness_);
-    density_ = json::readFloat(j, "density", density_);
-    shapeChanged();
+void Collider2D::describe(FieldList<Collider2D>& f) {
+    f.field("offset", &Collider2D::offset_, kSceneData).field("isTrigger", &Collider2D::trigger_, kSceneData);
+    f.read([](Collider2D& c, const nlohmann::json& j, ConfigContext&) {
+        c.layer_ = std::clamp(json::readInt(j, "layer", c.layer_), 0, 15);
+        if (auto m = j.find("mask"); m != j.end() && m->is_number_integer()) c.mask_ = m->get<uint32_t>();
+    });
+    f.field("friction", &Collider2D::friction_, kSceneData)
+        .field("bounciness", &Collider2D::bounciness_, kSceneData)
+        .field("density", &Collider2D::density_, kSceneData);
+    f.read([](Collider2D& c, const nlohmann::json&, ConfigContext&) { c.shapeChanged(); });
 }
 
 void Collider2D::shapeChanged() {
@@ -86,9 +87,8 @@ bool Collider2D::containsPoint(Vec2 world) const {
     return live_.fixture && isActiveAndEnabled() && live_.fixture->TestPoint({world.x, world.y});
 }
 
-void BoxCollider2D::configure(const nlohmann::json& j, ConfigContext& ctx) {
-    Collider2D::configure(j, ctx);
-    size_ = json::readVec2(j, "size", size_);
+void BoxCollider2D::describe(FieldList<BoxCollider2D>& f) {
+    f.inherit<Collider2D>().field("size", &BoxCollider2D::size_, kSceneData);
 }
 
 void BoxCollider2D::setSize(Vec2 s) {
@@ -104,9 +104,8 @@ std::unique_ptr<b2Shape> BoxCollider2D::makeShape(const Placement& p) const {
     return shape;
 }
 
-void CircleCollider2D::configure(const nlohmann::json& j, ConfigContext& ctx) {
-    Collider2D::configure(j, ctx);
-    radius_ = json::readFloat(j, "radius", radius_);
+void CircleCollider2D::describe(FieldList<CircleCollider2D>& f) {
+    f.inherit<Collider2D>().field("radius", &CircleCollider2D::radius_, kSceneData);
 }
 
 void CircleCollider2D::setRadius(float r) {

@@ -22,7 +22,7 @@ public:
     Collider2D(const Collider2D&) = default;
     ~Collider2D() override;
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<Collider2D>& f);
     void onEnable() override;
     void onDisable() override;
 
@@ -95,7 +95,7 @@ private:
 class BoxCollider2D : public ComponentOf<BoxCollider2D, Collider2D> {
 public:
     static constexpr const char* kTypeName = "BoxCollider2D";
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<BoxCollider2D>& f);
     Vec2 size() const { return size_; }
     void setSize(Vec2 s);
 
@@ -109,7 +109,7 @@ private:
 class CircleCollider2D : public ComponentOf<CircleCollider2D, Collider2D> {
 public:
     static constexpr const char* kTypeName = "CircleCollider2D";
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<CircleCollider2D>& f);
     float radius() const { return radius_; }
     void setRadius(float r);
 

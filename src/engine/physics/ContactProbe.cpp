@@ -2,20 +2,22 @@
 
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 
 #include <algorithm>
 
 namespace engine::physics {
 
-void ContactProbe::configure(const nlohmann::json& j, ConfigContext& ctx) {
-    if (j.contains("pulse")) pulse = ctx.nodeRef(j, "pulse");
-    pulseScale = json::readFloat(j, "pulseScale", pulseScale);
-    pulseTime = json::readFloat(j, "pulseTime", pulseTime);
-}
-
-void ContactProbe::visitRefs(RefVisitor& v) {
-    v.visit(pulse);
+void ContactProbe::describe(FieldList<ContactProbe>& f) {
+    f.field("pulse", &ContactProbe::pulse, kSceneData)
+        .field("pulseScale", &ContactProbe::pulseScale, kSceneData)
+        .field("pulseTime", &ContactProbe::pulseTime, kSceneData)
+        .field("enters", &ContactProbe::enters, kDumped)
+        .field("stays", &ContactProbe::stays, kDumped)
+        .field("exits", &ContactProbe::exits, kDumped)
+        .field("triggerEnters", &ContactProbe::triggerEnters, kDumped)
+        .field("triggerStays", &ContactProbe::triggerStays, kDumped)
+        .field("triggerExits", &ContactProbe::triggerExits, kDumped)
+        .field("lastOther", &ContactProbe::lastOther, kDumped);
 }
 
 void ContactProbe::began(const Contact2D& c) {
@@ -42,16 +44,6 @@ void ContactProbe::update() {
     float s = 1.0f + (pulseScale - 1.0f) * std::max(0.0f, left);
     n->setLocalScale({s, s, 1});
     if (left <= 0) pulseStart_ = -1;
-}
-
-nlohmann::ordered_json ContactProbe::dump() const {
-    return {{"enters", enters},
-            {"stays", stays},
-            {"exits", exits},
-            {"triggerEnters", triggerEnters},
-            {"triggerStays", triggerStays},
-            {"triggerExits", triggerExits},
-            {"lastOther", lastOther}};
 }
 
 } // namespace engine::physics

@@ -11,10 +11,8 @@ public:
     static constexpr const char* kTypeName = "ContactProbe";
 
     // "pulse": the node to pulse (default: the first child), "pulseScale", "pulseTime"
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
-    void visitRefs(RefVisitor& v) override;
+    static void describe(FieldList<ContactProbe>& f);
     void update() override;
-    nlohmann::ordered_json dump() const override;
 
     void onCollisionEnter(const Contact2D& c) override;
     void onCollisionStay(const Contact2D&) override { ++stays; }

@@ -1,5 +1,6 @@
 #include "engine/physics/Module.h"
 
+#include "engine/io/FieldsJson.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactProbe.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,7 +22,7 @@ void install(EngineSetup& setup) {
         nlohmann::ordered_json probes = nlohmann::ordered_json::object();
         scene.forEachNode([&](Node& n) {
             if (auto* p = n.getComponent<ContactProbe>(); p && n.activeInHierarchy())
-                probes[n.name()] = p->dump();
+                probes[n.name()] = json::dump(*p);
         });
         if (!probes.empty()) out["contactProbes"] = std::move(probes);
     });

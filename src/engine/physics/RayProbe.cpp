@@ -8,19 +8,19 @@
 
 namespace engine::physics {
 
-void RayProbe::configure(const nlohmann::json& j, ConfigContext& ctx) {
-    angle = json::readFloat(j, "angle", angle);
-    sweep = json::readFloat(j, "sweep", sweep);
-    period = json::readFloat(j, "period", period);
-    length = json::readFloat(j, "length", length);
-    includeTriggers = json::readBool(j, "includeTriggers", includeTriggers);
-    if (j.contains("beam")) beam = ctx.nodeRef(j, "beam");
-    if (j.contains("markers")) markers = ctx.nodeRef(j, "markers");
-}
-
-void RayProbe::visitRefs(RefVisitor& v) {
-    v.visit(beam);
-    v.visit(markers);
+void RayProbe::describe(FieldList<RayProbe>& f) {
+    f.field("angle", &RayProbe::angle, kSceneData)
+        .field("sweep", &RayProbe::sweep, kSceneData)
+        .field("period", &RayProbe::period, kSceneData)
+        .field("length", &RayProbe::length, kSceneData)
+        .field("includeTriggers", &RayProbe::includeTriggers, kSceneData)
+        .field("beam", &RayProbe::beam, kSceneData)
+        .field("markers", &RayProbe::markers, kSceneData);
+    f.write("hits", [](const RayProbe& r, nlohmann::ordered_json& out) {
+        out = nlohmann::ordered_json::array();
+        for (const auto& h : r.hits)
+            out.push_back(h.node ? h.node->name() : "");
+    });
 }
 
 void RayProbe::fixedUpdate() {
@@ -43,13 +43,6 @@ void RayProbe::fixedUpdate() {
             if (i < hits.size()) marker->setWorldPosition({hits[i].point, marker->worldPosition().z});
         }
     }
-}
-
-nlohmann::ordered_json RayProbe::dump() const {
-    nlohmann::ordered_json names = nlohmann::ordered_json::array();
-    for (const auto& h : hits)
-        names.push_back(h.node ? h.node->name() : "");
-    return {{"hits", names}};
 }
 
 } // namespace engine::physics

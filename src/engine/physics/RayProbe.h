@@ -16,10 +16,8 @@ public:
     // "angle" (degrees, 0 = +x), "sweep" (± degrees), "period" (seconds per sweep), "length",
     // "includeTriggers", "beam" (a node whose local +x is stretched to the ray's length),
     // "markers" (a node whose children mark the hits)
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
-    void visitRefs(RefVisitor& v) override;
+    static void describe(FieldList<RayProbe>& f);
     void fixedUpdate() override;
-    nlohmann::ordered_json dump() const override;
 
     float angle = 0, sweep = 0, period = 4;
     float length = 10;

@@ -13,27 +13,32 @@ RigidBody2D::~RigidBody2D() {
     if (live_.world) live_.world->remove(*this);
 }
 
-void RigidBody2D::configure(const nlohmann::json& j, ConfigContext&) {
-    std::string type = json::readString(j, "bodyType", "dynamic");
-    if (type == "dynamic")
-        type_ = BodyType::Dynamic;
-    else if (type == "kinematic")
-        type_ = BodyType::Kinematic;
-    else if (type == "static")
-        type_ = BodyType::Static;
-    else
-        spdlog::warn("RigidBody2D on \"{}\": unknown bodyType \"{}\", using dynamic", node().name(), type);
-    mass_ = json::readFloat(j, "mass", mass_);
-    linearDrag_ = json::readFloat(j, "linearDrag", linearDrag_);
-    angularDrag_ = json::readFloat(j, "angularDrag", angularDrag_);
-    gravityScale_ = json::readFloat(j, "gravityScale", gravityScale_);
-    freezeX_ = json::readBool(j, "freezeX", freezeX_);
-    freezeY_ = json::readBool(j, "freezeY", freezeY_);
-    freezeRotation_ = json::readBool(j, "freezeRotation", freezeRotation_);
-    simulated_ = json::readBool(j, "simulated", simulated_);
-    continuous_ = json::readBool(j, "continuous", continuous_);
-    if (j.contains("velocity")) setVelocity(json::readVec2(j, "velocity", {}));
-    settingsChanged();
+void RigidBody2D::describe(FieldList<RigidBody2D>& f) {
+    f.read([](RigidBody2D& b, const nlohmann::json& j, ConfigContext&) {
+        std::string type = json::readString(j, "bodyType", "dynamic");
+        if (type == "dynamic")
+            b.type_ = BodyType::Dynamic;
+        else if (type == "kinematic")
+            b.type_ = BodyType::Kinematic;
+        else if (type == "static")
+            b.type_ = BodyType::Static;
+        else
+            spdlog::warn("RigidBody2D on \"{}\": unknown bodyType \"{}\", using dynamic", b.node().name(),
+                         type);
+    });
+    f.field("mass", &RigidBody2D::mass_, kSceneData)
+        .field("linearDrag", &RigidBody2D::linearDrag_, kSceneData)
+        .field("angularDrag", &RigidBody2D::angularDrag_, kSceneData)
+        .field("gravityScale", &RigidBody2D::gravityScale_, kSceneData)
+        .field("freezeX", &RigidBody2D::freezeX_, kSceneData)
+        .field("freezeY", &RigidBody2D::freezeY_, kSceneData)
+        .field("freezeRotation", &RigidBody2D::freezeRotation_, kSceneData)
+        .field("simulated", &RigidBody2D::simulated_, kSceneData)
+        .field("continuous", &RigidBody2D::continuous_, kSceneData);
+    f.read([](RigidBody2D& b, const nlohmann::json& j, ConfigContext&) {
+        if (j.contains("velocity")) b.setVelocity(json::readVec2(j, "velocity", {}));
+        b.settingsChanged();
+    });
 }
 
 void RigidBody2D::attachWorld() {

@@ -29,7 +29,7 @@ public:
     RigidBody2D(const RigidBody2D&) = default;
     ~RigidBody2D() override;
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<RigidBody2D>& f);
     void onEnable() override;
     void onDisable() override;
 

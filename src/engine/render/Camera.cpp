@@ -9,15 +9,17 @@
 
 namespace engine::render {
 
-void Camera::configure(const nlohmann::json& j, ConfigContext&) {
-    orthographic =
-        json::readString(j, "projection", orthographic ? "orthographic" : "perspective") != "perspective";
-    orthographicSize = json::readFloat(j, "orthographicSize", orthographicSize);
-    fieldOfView = json::readFloat(j, "fieldOfView", fieldOfView);
-    nearClip = json::readFloat(j, "nearClip", nearClip);
-    background = json::readColor(j, "background", background);
-    clear = json::readBool(j, "clear", clear);
-    depth = json::readInt(j, "depth", depth);
+void Camera::describe(FieldList<Camera>& f) {
+    f.read([](Camera& c, const nlohmann::json& j, ConfigContext&) {
+        c.orthographic = json::readString(j, "projection", c.orthographic ? "orthographic" : "perspective") !=
+                         "perspective";
+    });
+    f.field("orthographicSize", &Camera::orthographicSize, kSceneData | kAnimated)
+        .field("fieldOfView", &Camera::fieldOfView, kSceneData | kAnimated)
+        .field("nearClip", &Camera::nearClip, kSceneData)
+        .field("background", &Camera::background, kSceneData)
+        .field("clear", &Camera::clear, kSceneData)
+        .field("depth", &Camera::depth, kSceneData);
 }
 
 Camera* Camera::main(Scene& scene) {

@@ -23,7 +23,7 @@ public:
     int depth = 0;
     float aspect = 1080.0f / 1920.0f; // width / height, set by the renderer each frame
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<Camera>& f);
 
     // The enabled camera on an active node tagged "MainCamera", else the first enabled camera.
     static Camera* main(Scene& scene);

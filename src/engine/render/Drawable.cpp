@@ -1,28 +1,22 @@
 #include "engine/render/Drawable.h"
 
-#include "engine/io/Json.h"
-
 #include <algorithm>
 
 namespace engine::render {
 
-void Drawable::configureSorting(const nlohmann::json& j) {
-    sortingLayer = json::readString(j, "sortingLayer", sortingLayer);
-    sortingOrder = json::readInt(j, "orderInLayer", sortingOrder);
-    sortingOrder = json::readInt(j, "sortingOrder", sortingOrder);
+void Drawable::describe(FieldList<Drawable>& f) {
+    f.field("sortingLayer", &Drawable::sortingLayer, kSceneData)
+        .field("orderInLayer", &Drawable::sortingOrder, kSceneData)
+        .field("sortingOrder", &Drawable::sortingOrder, kSceneData);
 }
 
-void SortingGroup::configure(const nlohmann::json& j, ConfigContext&) {
-    sortingLayer = json::readString(j, "sortingLayer", sortingLayer);
-    sortingOrder = json::readInt(j, "sortingOrder", sortingOrder);
+void SortingGroup::describe(FieldList<SortingGroup>& f) {
+    f.field("sortingLayer", &SortingGroup::sortingLayer, kSceneData)
+        .field("sortingOrder", &SortingGroup::sortingOrder, kSceneData);
 }
 
-void SortingLayers::configure(const nlohmann::json& j, ConfigContext&) {
-    if (auto it = j.find("layers"); it != j.end() && it->is_array()) {
-        layers.clear();
-        for (const auto& l : *it)
-            if (l.is_string()) layers.push_back(l.get<std::string>());
-    }
+void SortingLayers::describe(FieldList<SortingLayers>& f) {
+    f.field("layers", &SortingLayers::layers, kSceneData);
 }
 
 int SortingLayers::indexOf(const std::string& name) const {

@@ -18,10 +18,8 @@ public:
     int sortingOrder = 0;
 
     virtual void draw(DrawContext& ctx) = 0;
-
-protected:
-    // Reads "sortingLayer" and "sortingOrder" (or "orderInLayer").
-    void configureSorting(const nlohmann::json& j);
+    // "sortingOrder" wins over its older name "orderInLayer".
+    static void describe(FieldList<Drawable>& f);
 };
 
 // Sorts a subtree as one item at its own layer and order.
@@ -30,7 +28,7 @@ public:
     static constexpr const char* kTypeName = "SortingGroup";
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<SortingGroup>& f);
 };
 
 // Draws its whole subtree after the cameras (a screen-space canvas); the world pass skips the subtree.
@@ -45,7 +43,7 @@ class SortingLayers : public ComponentOf<SortingLayers> {
 public:
     static constexpr const char* kTypeName = "SortingLayers";
     std::vector<std::string> layers{"Background", "Default", "Foreground", "Effects"};
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<SortingLayers>& f);
     int indexOf(const std::string& name) const;
 };
 

@@ -50,16 +50,24 @@ Vec3 LineRenderer::getPosition(int i) const {
     return i >= 0 && i < positionCount() ? points[i] : Vec3{};
 }
 
-void LineRenderer::configure(const nlohmann::json& j, ConfigContext&) {
-    if (auto it = j.find("points"); it != j.end() && it->is_array()) {
-        points.clear();
-        for (const auto& p : *it)
-            points.push_back(json::readVec3(nlohmann::json{{"p", p}}, "p", {}));
-    }
-    useWorldSpace = json::readBool(j, "useWorldSpace", useWorldSpace);
-    loop = json::readBool(j, "loop", loop);
-    readWidthsAndColors(j, startWidth, endWidth, startColor, endColor);
-    configureSorting(j);
+void LineRenderer::describe(FieldList<LineRenderer>& f) {
+    f.read([](LineRenderer& l, const nlohmann::json& j, ConfigContext&) {
+        if (auto it = j.find("points"); it != j.end() && it->is_array()) {
+            l.points.clear();
+            for (const auto& p : *it)
+                l.points.push_back(json::readVec3(nlohmann::json{{"p", p}}, "p", {}));
+        }
+    });
+    f.field("useWorldSpace", &LineRenderer::useWorldSpace, kSceneData)
+        .field("loop", &LineRenderer::loop, kSceneData);
+    f.read([](LineRenderer& l, const nlohmann::json& j, ConfigContext&) {
+        readWidthsAndColors(j, l.startWidth, l.endWidth, l.startColor, l.endColor);
+    });
+    f.field("startColor", &LineRenderer::startColor, kAnimated)
+        .field("endColor", &LineRenderer::endColor, kAnimated)
+        .field("startWidth", &LineRenderer::startWidth, kAnimated)
+        .field("endWidth", &LineRenderer::endWidth, kAnimated);
+    f.inherit<Drawable>();
 }
 
 void LineRenderer::draw(DrawContext& ctx) {
@@ -74,12 +82,14 @@ void LineRenderer::draw(DrawContext& ctx) {
     drawPolyline(ctx, world, startWidth, endWidth, startColor, endColor);
 }
 
-void TrailRenderer::configure(const nlohmann::json& j, ConfigContext&) {
-    time = json::readFloat(j, "time", time);
-    minVertexDistance = json::readFloat(j, "minVertexDistance", minVertexDistance);
-    emitting = json::readBool(j, "emitting", emitting);
-    readWidthsAndColors(j, startWidth, endWidth, startColor, endColor);
-    configureSorting(j);
+void TrailRenderer::describe(FieldList<TrailRenderer>& f) {
+    f.field("time", &TrailRenderer::time, kSceneData | kAnimated)
+        .field("minVertexDistance", &TrailRenderer::minVertexDistance, kSceneData)
+        .field("emitting", &TrailRenderer::emitting, kSceneData);
+    f.read([](TrailRenderer& t, const nlohmann::json& j, ConfigContext&) {
+        readWidthsAndColors(j, t.startWidth, t.endWidth, t.startColor, t.endColor);
+    });
+    f.inherit<Drawable>();
 }
 
 void TrailRenderer::lateUpdate() {

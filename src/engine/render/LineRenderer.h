@@ -25,7 +25,7 @@ public:
     void setPosition(int i, Vec3 p);
     Vec3 getPosition(int i) const;
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<LineRenderer>& f);
     void draw(DrawContext& ctx) override;
 };
 
@@ -44,7 +44,7 @@ public:
     void clear() { trail_.clear(); }
     size_t pointCount() const { return trail_.size(); }
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<TrailRenderer>& f);
     void onEnable() override { trail_.clear(); }
     void lateUpdate() override;
     void draw(DrawContext& ctx) override;

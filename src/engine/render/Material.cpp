@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine::render {
 
 std::shared_ptr<Material> Materials::get(const std::string& name) {

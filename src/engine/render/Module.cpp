@@ -21,10 +21,7 @@ public:
 };
 
 void addFields(Properties& p) {
-    p.addColor<SpriteRenderer>("color", &SpriteRenderer::color);
-    p.addText<SpriteRenderer>(
-        "sprite", [](const SpriteRenderer& s) { return s.sprite(); },
-        [](SpriteRenderer& s, const std::string& v) { s.setSprite(v); });
+    p.addDescribed<SpriteRenderer>();
     p.addFloatFamily<SpriteRenderer>(
         "material",
         [](const SpriteRenderer& s, const std::string& k) {
@@ -33,17 +30,10 @@ void addFields(Properties& p) {
         [](SpriteRenderer& s, const std::string& k, float v) {
             if (s.material) s.material->setFloat(k, v);
         });
-    p.addColor<LineRenderer>("startColor", &LineRenderer::startColor);
-    p.addColor<LineRenderer>("endColor", &LineRenderer::endColor);
-    p.addFloat<LineRenderer>("startWidth", &LineRenderer::startWidth);
-    p.addFloat<LineRenderer>("endWidth", &LineRenderer::endWidth);
-    p.addFloat<TrailRenderer>("time", &TrailRenderer::time);
-    p.addColor<WorldText>("color", &WorldText::color);
-    p.addText<WorldText>(
-        "text", [](const WorldText& t) { return t.text(); },
-        [](WorldText& t, const std::string& v) { t.setText(v); });
-    p.addFloat<Camera>("orthographicSize", &Camera::orthographicSize);
-    p.addFloat<Camera>("fieldOfView", &Camera::fieldOfView);
+    p.addDescribed<LineRenderer>();
+    p.addDescribed<TrailRenderer>();
+    p.addDescribed<WorldText>();
+    p.addDescribed<Camera>();
 }
 
 } // namespace

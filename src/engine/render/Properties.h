@@ -62,6 +62,28 @@ public:
     template <class T> void addColor(const std::string& name, Color T::*member) {
         addColor<T>(name, std::function<Color&(T&)>([member](T& c) -> Color& { return c.*member; }));
     }
+    // Every field T's description marks animated.
+    template <class T> void addDescribed() {
+        for (const FieldEntry& e : fieldTableOf<T>()) {
+            if (!(e.uses & kAnimated)) continue;
+            auto at = e.member;
+            if (e.setFloat)
+                floats_[T::kTypeName][e.name] =
+                    FloatField{[get = e.getFloat](Node&, Component* c) { return get(*c); },
+                               [set = e.setFloat](Node&, Component* c, float v) { set(*c, v); }};
+            else if (e.setText)
+                texts_[T::kTypeName][e.name] =
+                    TextField{[get = e.getText](Node&, Component* c) { return get(*c); },
+                              [set = e.setText](Node&, Component* c, const std::string& v) { set(*c, v); }};
+            else if (e.kind == FieldKind::Float)
+                addFloat<T>(
+                    e.name, [at](const T& c) { return *static_cast<float*>(at(const_cast<T&>(c))); },
+                    [at](T& c, float v) { *static_cast<float*>(at(c)) = v; });
+            else if (e.kind == FieldKind::Color)
+                addColor<T>(e.name, std::function<Color&(T&)>(
+                                        [at](T& c) -> Color& { return *static_cast<Color*>(at(c)); }));
+        }
+    }
     template <class T>
     void addText(const std::string& field, std::function<std::string(const T&)> get,
                  std::function<void(T&, const std::string&)> set) {

@@ -12,17 +12,22 @@
 
 namespace engine::render {
 
-void SpriteRenderer::configure(const nlohmann::json& j, ConfigContext&) {
-    sprite_ = json::readString(j, "sprite", sprite_);
-    size = json::readVec2(j, "size", size);
-    pixelsPerUnit = json::readFloat(j, "pixelsPerUnit", pixelsPerUnit);
-    pivot = json::readVec2(j, "pivot", pivot);
-    flipX = json::readBool(j, "flipX", flipX);
-    flipY = json::readBool(j, "flipY", flipY);
-    color = json::readColor(j, "color", color);
-    if (auto m = j.find("material"); m != j.end())
-        if (auto* lib = node().scene().service<Materials>()) material = lib->fromJson(*m);
-    configureSorting(j);
+void SpriteRenderer::describe(FieldList<SpriteRenderer>& f) {
+    f.field("sprite", &SpriteRenderer::sprite_, kSceneData)
+        .field("size", &SpriteRenderer::size, kSceneData)
+        .field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit, kSceneData)
+        .field("pivot", &SpriteRenderer::pivot, kSceneData)
+        .field("flipX", &SpriteRenderer::flipX, kSceneData)
+        .field("flipY", &SpriteRenderer::flipY, kSceneData)
+        .field("color", &SpriteRenderer::color, kSceneData | kAnimated);
+    f.animateText(
+        "sprite", [](const SpriteRenderer& s) { return s.sprite(); },
+        [](SpriteRenderer& s, const std::string& v) { s.setSprite(v); });
+    f.read([](SpriteRenderer& s, const nlohmann::json& j, ConfigContext&) {
+        if (auto m = j.find("material"); m != j.end())
+            if (auto* lib = s.node().scene().service<Materials>()) s.material = lib->fromJson(*m);
+    });
+    f.inherit<Drawable>();
 }
 
 std::optional<Vec2> SpriteRenderer::worldSize() const {

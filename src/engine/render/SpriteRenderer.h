@@ -31,7 +31,7 @@ public:
     // The sprite's rectangle in the node's local units.
     std::optional<Rect> localRect() const;
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<SpriteRenderer>& f);
     void draw(DrawContext& ctx) override;
 
 private:

@@ -1,18 +1,17 @@
 #include "engine/render/TextWave.h"
 
 #include "engine/core/Scene.h"
-#include "engine/io/Json.h"
 
 #include <cmath>
 
 namespace engine::render {
 
-void TextWave::configure(const nlohmann::json& j, ConfigContext&) {
-    amplitude = json::readFloat(j, "amplitude", amplitude);
-    speed = json::readFloat(j, "speed", speed);
-    step = json::readFloat(j, "step", step);
-    first = json::readInt(j, "first", first);
-    count = json::readInt(j, "count", count);
+void TextWave::describe(FieldList<TextWave>& f) {
+    f.field("amplitude", &TextWave::amplitude, kSceneData)
+        .field("speed", &TextWave::speed, kSceneData)
+        .field("step", &TextWave::step, kSceneData)
+        .field("first", &TextWave::first, kSceneData)
+        .field("count", &TextWave::count, kSceneData);
 }
 
 void TextWave::modifyMesh(TextMesh& mesh) {

@@ -15,7 +15,7 @@ public:
     float step = 0.6f;         // phase from one character to the next
     int first = 0, count = -1; // characters that take part (count < 0: all from first)
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<TextWave>& f);
     void modifyMesh(TextMesh& mesh) override;
 };
 

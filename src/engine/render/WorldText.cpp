@@ -29,13 +29,17 @@ void WorldText::setText(std::string t) {
     dirty_ = true;
 }
 
-void WorldText::configure(const nlohmann::json& j, ConfigContext&) {
-    setText(json::readString(j, "text", text_));
-    font = json::readString(j, "font", font);
-    width = json::readFloat(j, "width", width);
-    readTextStyle(j, style);
-    color = json::readColor(j, "color", color);
-    configureSorting(j);
+void WorldText::describe(FieldList<WorldText>& f) {
+    f.read([](WorldText& t, const nlohmann::json& j, ConfigContext&) {
+        t.setText(json::readString(j, "text", t.text_));
+        t.font = json::readString(j, "font", t.font);
+        t.width = json::readFloat(j, "width", t.width);
+        readTextStyle(j, t.style);
+    });
+    f.field("color", &WorldText::color, kSceneData | kAnimated).inherit<Drawable>();
+    f.animateText(
+        "text", [](const WorldText& t) { return t.text(); },
+        [](WorldText& t, const std::string& v) { t.setText(v); });
 }
 
 void WorldText::draw(DrawContext& ctx) {

@@ -19,7 +19,7 @@ public:
     const std::string& text() const { return text_; }
     void setText(std::string t);
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<WorldText>& f);
     void draw(DrawContext& ctx) override;
 
 private:

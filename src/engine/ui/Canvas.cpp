@@ -56,19 +56,21 @@ struct Walk {
 
 } // namespace
 
-void Canvas::configure(const nlohmann::json& j, ConfigContext&) {
-    Vec2 ref = json::readVec2(j, "referenceResolution", referenceResolution);
-    if (ref.x > 0 && ref.y > 0)
-        referenceResolution = ref;
-    else
-        spdlog::warn("canvas \"{}\": referenceResolution must be positive", node().name());
-    std::string mode = json::readString(j, "scaleMode", "fit");
-    scaleMode = mode == "matchWidthOrHeight" ? ScaleMode::MatchWidthOrHeight
-                : mode == "constant"         ? ScaleMode::Constant
-                                             : ScaleMode::Fit;
-    match = std::clamp(json::readFloat(j, "match", match), 0.0f, 1.0f);
-    scaleFactor = json::readFloat(j, "scaleFactor", scaleFactor);
-    sortingOrder = json::readInt(j, "sortingOrder", sortingOrder);
+void Canvas::describe(FieldList<Canvas>& f) {
+    f.read([](Canvas& c, const nlohmann::json& j, ConfigContext&) {
+        Vec2 ref = json::readVec2(j, "referenceResolution", c.referenceResolution);
+        if (ref.x > 0 && ref.y > 0)
+            c.referenceResolution = ref;
+        else
+            spdlog::warn("canvas \"{}\": referenceResolution must be positive", c.node().name());
+        std::string mode = json::readString(j, "scaleMode", "fit");
+        c.scaleMode = mode == "matchWidthOrHeight" ? ScaleMode::MatchWidthOrHeight
+                      : mode == "constant"         ? ScaleMode::Constant
+                                                   : ScaleMode::Fit;
+        c.match = std::clamp(json::readFloat(j, "match", c.match), 0.0f, 1.0f);
+    });
+    f.field("scaleFactor", &Canvas::scaleFactor, kSceneData)
+        .field("sortingOrder", &Canvas::sortingOrder, kSceneData);
 }
 
 float Canvas::scaleFor(int w, int h) const {

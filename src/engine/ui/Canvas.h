@@ -54,7 +54,7 @@ public:
     // The canvas a node belongs to.
     static Canvas* of(const Node& node);
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<Canvas>& f);
     int screenOrder() const override { return sortingOrder; }
     void drawScreen(render::DrawContext& ctx) override;
 

@@ -1,19 +1,17 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/io/Json.h"
-
 namespace engine::ui {
 
-void Graphic::configureGraphic(const nlohmann::json& j) {
-    color = json::readColor(j, "color", color);
-    raycastTarget = json::readBool(j, "raycastTarget", raycastTarget);
+void Graphic::describe(FieldList<Graphic>& f) {
+    f.field("color", &Graphic::color, kSceneData | kAnimated)
+        .field("raycastTarget", &Graphic::raycastTarget, kSceneData);
 }
 
-void CanvasGroup::configure(const nlohmann::json& j, ConfigContext&) {
-    alpha = json::readFloat(j, "alpha", alpha);
-    interactable = json::readBool(j, "interactable", interactable);
-    blocksRaycasts = json::readBool(j, "blocksRaycasts", blocksRaycasts);
-    ignoreParentGroups = json::readBool(j, "ignoreParentGroups", ignoreParentGroups);
+void CanvasGroup::describe(FieldList<CanvasGroup>& f) {
+    f.field("alpha", &CanvasGroup::alpha, kSceneData | kAnimated)
+        .field("interactable", &CanvasGroup::interactable, kSceneData)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts, kSceneData)
+        .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, kSceneData);
 }
 
 } // namespace engine::ui

@@ -27,9 +27,7 @@ public:
         return c;
     }
 
-protected:
-    // Reads "color" and "raycastTarget".
-    void configureGraphic(const nlohmann::json& j);
+    static void describe(FieldList<Graphic>& f);
 };
 
 // Where a pointer test landed, for custom filters.
@@ -64,7 +62,7 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<CanvasGroup>& f);
 };
 
 // Clips its children's drawing and pointer tests to its rectangle.

@@ -15,30 +15,39 @@ namespace engine::ui {
 
 using render::Rect;
 
-void Image::configure(const nlohmann::json& j, ConfigContext&) {
-    configureGraphic(j);
-    sprite_ = json::readString(j, "sprite", sprite_);
-    std::string t = json::readString(j, "imageType", "");
-    if (!t.empty()) type = t == "sliced" ? Type::Sliced : t == "filled" ? Type::Filled : Type::Simple;
-    std::string f = json::readString(j, "fillMethod", "");
-    if (!f.empty())
-        fillMethod = f == "vertical"             ? FillMethod::Vertical
-                     : f.rfind("radial", 0) == 0 ? FillMethod::Radial360
-                                                 : FillMethod::Horizontal;
-    setFillAmount(json::readFloat(j, "fillAmount", fillAmount));
-    fillOrigin = json::readInt(j, "fillOrigin", fillOrigin);
-    fillClockwise = json::readBool(j, "fillClockwise", fillClockwise);
-    preserveAspect = json::readBool(j, "preserveAspect", preserveAspect);
-    if (auto b = j.find("border"); b != j.end()) {
-        if (b->is_number())
-            std::fill(std::begin(border), std::end(border), b->get<float>());
-        else if (b->is_array() && b->size() == 4)
-            for (int i = 0; i < 4; ++i)
-                border[i] = (*b)[i].is_number() ? (*b)[i].get<float>() : 0.0f;
-    }
-    if (auto m = j.find("material"); m != j.end())
-        if (auto* lib = node().scene().service<render::Materials>()) material = lib->fromJson(*m);
-    alphaHitThreshold = json::readFloat(j, "alphaHitThreshold", alphaHitThreshold);
+void Image::describe(FieldList<Image>& f) {
+    f.inherit<Graphic>().field("sprite", &Image::sprite_, kSceneData);
+    f.animate(
+        "fillAmount", [](const Image& i) { return i.fillAmount; },
+        [](Image& i, float v) { i.setFillAmount(v); });
+    f.animateText(
+        "sprite", [](const Image& i) { return i.sprite(); },
+        [](Image& i, const std::string& v) { i.setSprite(v); });
+    f.read([](Image& i, const nlohmann::json& j, ConfigContext&) {
+        std::string t = json::readString(j, "imageType", "");
+        if (!t.empty()) i.type = t == "sliced" ? Type::Sliced : t == "filled" ? Type::Filled : Type::Simple;
+        std::string m = json::readString(j, "fillMethod", "");
+        if (!m.empty())
+            i.fillMethod = m == "vertical"             ? FillMethod::Vertical
+                           : m.rfind("radial", 0) == 0 ? FillMethod::Radial360
+                                                       : FillMethod::Horizontal;
+        i.setFillAmount(json::readFloat(j, "fillAmount", i.fillAmount));
+    });
+    f.field("fillOrigin", &Image::fillOrigin, kSceneData)
+        .field("fillClockwise", &Image::fillClockwise, kSceneData)
+        .field("preserveAspect", &Image::preserveAspect, kSceneData);
+    f.read([](Image& i, const nlohmann::json& j, ConfigContext&) {
+        if (auto b = j.find("border"); b != j.end()) {
+            if (b->is_number())
+                std::fill(std::begin(i.border), std::end(i.border), b->get<float>());
+            else if (b->is_array() && b->size() == 4)
+                for (int k = 0; k < 4; ++k)
+                    i.border[k] = (*b)[k].is_number() ? (*b)[k].get<float>() : 0.0f;
+        }
+        if (auto m = j.find("material"); m != j.end())
+            if (auto* lib = i.node().scene().service<render::Materials>()) i.material = lib->fromJson(*m);
+    });
+    f.field("alphaHitThreshold", &Image::alphaHitThreshold, kSceneData);
 }
 
 Rect Image::fitted(const Rect& r, render::DrawContext* ctx) const {

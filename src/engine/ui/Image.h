@@ -38,7 +38,7 @@ public:
     void setSprite(std::string path) { sprite_ = std::move(path); }
     void setFillAmount(float f) { fillAmount = f < 0 ? 0 : f > 1 ? 1 : f; }
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<Image>& f);
     void drawUi(render::DrawContext& ctx, const UiLayout& layout, float alpha) override;
     bool hitTest(const UiLayout& layout, Vec2 local) override;
 

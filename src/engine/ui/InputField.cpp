@@ -145,24 +145,17 @@ void InputField::lateUpdate() {
     if (Node* p = placeholder.get()) p->setActive(text_.empty() && !focused_);
 }
 
-void InputField::configure(const nlohmann::json& j, ConfigContext& ctx) {
-    configureSelectable(j, ctx);
-    contentType =
-        json::readString(j, "contentType", "standard") == "integer" ? Content::Integer : Content::Standard;
-    characterLimit = json::readInt(j, "characterLimit", characterLimit);
-    if (j.contains("textComponent")) textComponent = ctx.nodeRef(j, "textComponent");
-    if (j.contains("placeholder")) placeholder = ctx.nodeRef(j, "placeholder");
-    onValueChanged = ctx.calls(j, "onValueChanged");
-    onEndEdit = ctx.calls(j, "onEndEdit");
-    text_ = json::readString(j, "text", text_);
-}
-
-void InputField::visitRefs(RefVisitor& v) {
-    Selectable::visitRefs(v);
-    v.visit(textComponent);
-    v.visit(placeholder);
-    visitCalls(v, onValueChanged);
-    visitCalls(v, onEndEdit);
+void InputField::describe(FieldList<InputField>& f) {
+    f.inherit<Selectable>().read([](InputField& i, const nlohmann::json& j, ConfigContext&) {
+        i.contentType = json::readString(j, "contentType", "standard") == "integer" ? Content::Integer
+                                                                                    : Content::Standard;
+    });
+    f.field("characterLimit", &InputField::characterLimit, kSceneData)
+        .field("textComponent", &InputField::textComponent, kSceneData)
+        .field("placeholder", &InputField::placeholder, kSceneData)
+        .field("onValueChanged", &InputField::onValueChanged, kSceneData)
+        .field("onEndEdit", &InputField::onEndEdit, kSceneData)
+        .field("text", &InputField::text_, kSceneData);
 }
 
 } // namespace engine::ui

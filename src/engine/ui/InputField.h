@@ -38,8 +38,7 @@ public:
     bool type(char c);
     void backspace();
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
-    void visitRefs(RefVisitor& v) override;
+    static void describe(FieldList<InputField>& f);
     void onPointerClick(const PointerEvent&) override { focus(); }
     void onEnable() override;
     void onDisable() override;

@@ -87,21 +87,18 @@ void ListView::start() {
     }
 }
 
-void ListView::configure(const nlohmann::json& j, ConfigContext& ctx) {
-    if (j.contains("template")) rowTemplate = ctx.nodeRef(j, "template");
-    if (j.contains("content")) content = ctx.nodeRef(j, "content");
-    spacing = json::readFloat(j, "spacing", spacing);
-    padding = json::readFloat(j, "padding", padding);
-    if (auto r = j.find("rowTexts"); r != j.end() && r->is_array())
-        for (const auto& t : *r)
-            if (t.is_string()) rowTexts.push_back(t.get<std::string>());
-}
-
-void ListView::visitRefs(RefVisitor& v) {
-    v.visit(rowTemplate);
-    v.visit(content);
-    for (NodeRef& r : rows_)
-        v.visit(r);
+void ListView::describe(FieldList<ListView>& f) {
+    f.field("template", &ListView::rowTemplate, kSceneData)
+        .field("content", &ListView::content, kSceneData)
+        .field("spacing", &ListView::spacing, kSceneData)
+        .field("padding", &ListView::padding, kSceneData);
+    // Rows given in scene data add to the ones there.
+    f.read([](ListView& l, const nlohmann::json& j, ConfigContext&) {
+        if (auto r = j.find("rowTexts"); r != j.end() && r->is_array())
+            for (const auto& t : *r)
+                if (t.is_string()) l.rowTexts.push_back(t.get<std::string>());
+    });
+    f.ref(&ListView::rows_);
 }
 
 } // namespace engine::ui

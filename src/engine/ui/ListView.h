@@ -31,8 +31,7 @@ public:
     bool wantsDrag() const override { return true; }
     void onPointerDown(const PointerEvent& e) override { last_ = e.screen; }
     void onPointerDrag(const PointerEvent& e) override;
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
-    void visitRefs(RefVisitor& v) override;
+    static void describe(FieldList<ListView>& f);
     void start() override;
     void lateUpdate() override { layoutRows(); }
 

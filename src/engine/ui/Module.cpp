@@ -14,32 +14,17 @@ namespace engine::ui {
 namespace {
 
 void addFields(render::Properties& p) {
-    p.addColor<Image>("color", &Image::color);
-    p.addFloat<Image>(
-        "fillAmount", [](const Image& i) { return i.fillAmount; },
-        [](Image& i, float v) { i.setFillAmount(v); });
-    p.addText<Image>(
-        "sprite", [](const Image& i) { return i.sprite(); },
-        [](Image& i, const std::string& v) { i.setSprite(v); });
+    p.addDescribed<Image>();
     p.addFloatFamily<Image>(
         "material",
         [](const Image& i, const std::string& k) { return i.material ? i.material->getFloat(k) : 0.0f; },
         [](Image& i, const std::string& k, float v) {
             if (i.material) i.material->setFloat(k, v);
         });
-    p.addColor<Text>("color", &Text::color);
-    p.addFloat<Text>("fontSize", &Text::fontSize);
-    p.addText<Text>(
-        "text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& v) { t.setText(v); });
-    p.addFloat<CanvasGroup>("alpha", &CanvasGroup::alpha);
-    p.addFloat<Slider>(
-        "value", [](const Slider& s) { return s.value(); }, [](Slider& s, float v) { s.setValue(v); });
-    p.addFloat<RectTransform>(
-        "size.x", [](const RectTransform& r) { return r.size.x; },
-        [](RectTransform& r, float v) { r.size.x = v; });
-    p.addFloat<RectTransform>(
-        "size.y", [](const RectTransform& r) { return r.size.y; },
-        [](RectTransform& r, float v) { r.size.y = v; });
+    p.addDescribed<Text>();
+    p.addDescribed<CanvasGroup>();
+    p.addDescribed<Slider>();
+    p.addDescribed<RectTransform>();
 }
 
 void addBindings(Bindings& b) {

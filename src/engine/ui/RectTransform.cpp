@@ -26,22 +26,31 @@ constexpr Preset kPresets[] = {
 
 } // namespace
 
-void RectTransform::configure(const nlohmann::json& j, ConfigContext&) {
-    if (auto a = j.find("anchor"); a != j.end() && a->is_string()) {
-        bool known = false;
-        for (const Preset& p : kPresets)
-            if (*a == p.name) {
-                anchorMin = p.min, anchorMax = p.max, known = true;
-                if (p.pivotToo) pivot = p.min;
-                if (!p.pivotToo && p.min.y == p.max.y) pivot.y = p.min.y;
-                if (!p.pivotToo && p.min.x == p.max.x) pivot.x = p.min.x;
-            }
-        if (!known) spdlog::warn("\"{}\": unknown anchor \"{}\"", node().name(), a->get<std::string>());
-    }
-    anchorMin = json::readVec2(j, "anchorMin", anchorMin);
-    anchorMax = json::readVec2(j, "anchorMax", anchorMax);
-    pivot = json::readVec2(j, "pivot", pivot);
-    size = json::readVec2(j, "size", size);
+void RectTransform::describe(FieldList<RectTransform>& f) {
+    // A named anchor first, so the plain corners below may still adjust it.
+    f.read([](RectTransform& r, const nlohmann::json& j, ConfigContext&) {
+        if (auto a = j.find("anchor"); a != j.end() && a->is_string()) {
+            bool known = false;
+            for (const Preset& p : kPresets)
+                if (*a == p.name) {
+                    r.anchorMin = p.min, r.anchorMax = p.max, known = true;
+                    if (p.pivotToo) r.pivot = p.min;
+                    if (!p.pivotToo && p.min.y == p.max.y) r.pivot.y = p.min.y;
+                    if (!p.pivotToo && p.min.x == p.max.x) r.pivot.x = p.min.x;
+                }
+            if (!known) spdlog::warn("\"{}\": unknown anchor \"{}\"", r.node().name(), a->get<std::string>());
+        }
+    });
+    f.field("anchorMin", &RectTransform::anchorMin, kSceneData)
+        .field("anchorMax", &RectTransform::anchorMax, kSceneData)
+        .field("pivot", &RectTransform::pivot, kSceneData)
+        .field("size", &RectTransform::size, kSceneData);
+    f.animate(
+        "size.x", [](const RectTransform& r) { return r.size.x; },
+        [](RectTransform& r, float v) { r.size.x = v; });
+    f.animate(
+        "size.y", [](const RectTransform& r) { return r.size.y; },
+        [](RectTransform& r, float v) { r.size.y = v; });
 }
 
 UiLayout childLayout(const UiLayout& parent, const Node& child) {

@@ -19,7 +19,7 @@ public:
     // "anchor": "center", "top", "bottom", "left", "right", "topLeft", "topRight", "bottomLeft",
     // "bottomRight" (anchors and pivot at that point), "stretch", "stretchTop", "stretchBottom",
     // "stretchLeft", "stretchRight"; "anchorMin", "anchorMax", "pivot" and "size" override.
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<RectTransform>& f);
 };
 
 // Where a UI node lies: its rectangle in its own local units and the map from them to pixels.

@@ -1,16 +1,12 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Bindings.h"
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
 
 namespace engine::ui {
-
-void visitCalls(RefVisitor& v, std::vector<BoundCall>& calls) {
-    for (auto& c : calls)
-        v.visit(c.target);
-}
 
 bool Selectable::isInteractable() const {
     if (!interactable) return false;
@@ -22,16 +18,12 @@ bool Selectable::isInteractable() const {
     return true;
 }
 
-void Selectable::configureSelectable(const nlohmann::json& j, ConfigContext& ctx) {
-    interactable = json::readBool(j, "interactable", interactable);
-    if (j.contains("targetGraphic")) targetGraphic = ctx.nodeRef(j, "targetGraphic");
-    normalColor = json::readColor(j, "normalColor", normalColor);
-    pressedColor = json::readColor(j, "pressedColor", pressedColor);
-    disabledColor = json::readColor(j, "disabledColor", disabledColor);
-}
-
-void Selectable::visitRefs(RefVisitor& v) {
-    v.visit(targetGraphic);
+void Selectable::describe(FieldList<Selectable>& f) {
+    f.field("interactable", &Selectable::interactable, kSceneData)
+        .field("targetGraphic", &Selectable::targetGraphic, kSceneData)
+        .field("normalColor", &Selectable::normalColor, kSceneData)
+        .field("pressedColor", &Selectable::pressedColor, kSceneData)
+        .field("disabledColor", &Selectable::disabledColor, kSceneData);
 }
 
 void Selectable::lateUpdate() {
@@ -41,11 +33,15 @@ void Selectable::lateUpdate() {
     g->tint = !isInteractable() ? disabledColor : isPressed() ? pressedColor : normalColor;
 }
 
+void Selectable::invoke(const std::vector<BoundCall>& calls) {
+    invoke(calls, nullptr);
+}
+
 void Selectable::invoke(const std::vector<BoundCall>& calls, const nlohmann::json& value) {
     auto* b = scene().service<Bindings>();
     if (!b) return;
     for (const BoundCall& c : calls) {
-        if (c.arg.is_null() && !value.is_null()) {
+        if ((!c.arg.get() || c.arg.get()->is_null()) && !value.is_null()) {
             BoundCall withValue = c;
             withValue.arg = value;
             b->invoke(withValue);
@@ -61,14 +57,8 @@ void Button::click() {
     listeners.call();
 }
 
-void Button::configure(const nlohmann::json& j, ConfigContext& ctx) {
-    configureSelectable(j, ctx);
-    onClick = ctx.calls(j, "onClick");
-}
-
-void Button::visitRefs(RefVisitor& v) {
-    Selectable::visitRefs(v);
-    visitCalls(v, onClick);
+void Button::describe(FieldList<Button>& f) {
+    f.inherit<Selectable>().field("onClick", &Button::onClick, kSceneData);
 }
 
 } // namespace engine::ui

@@ -1,7 +1,7 @@
 // Widgets that take the pointer: the shared pressed/disabled tint, and Button.
 #pragma once
 
-#include "engine/core/Bindings.h"
+#include "engine/core/BoundCall.h"
 #include "engine/ui/Graphic.h"
 
 #include <functional>
@@ -54,12 +54,12 @@ public:
     void onPointerExit(const PointerEvent&) override { over_ = false; }
     void onDisable() override { down_ = over_ = false; }
     void lateUpdate() override;
-    void visitRefs(RefVisitor& v) override;
+    static void describe(FieldList<Selectable>& f);
 
 protected:
-    void configureSelectable(const nlohmann::json& j, ConfigContext& ctx);
     // Runs bound calls, giving a call without its own argument the value passed.
-    void invoke(const std::vector<BoundCall>& calls, const nlohmann::json& value = nullptr);
+    void invoke(const std::vector<BoundCall>& calls);
+    void invoke(const std::vector<BoundCall>& calls, const nlohmann::json& value);
 
 private:
     bool down_ = false, over_ = false;
@@ -76,11 +76,8 @@ public:
     // What a click does: nothing unless interactable.
     void click();
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
-    void visitRefs(RefVisitor& v) override;
+    static void describe(FieldList<Button>& f);
     void onPointerClick(const PointerEvent&) override { click(); }
 };
-
-void visitCalls(RefVisitor& v, std::vector<BoundCall>& calls);
 
 } // namespace engine::ui

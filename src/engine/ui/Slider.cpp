@@ -72,27 +72,26 @@ void Slider::onPointerDrag(const PointerEvent& e) {
     fromPointer(e.screen);
 }
 
-void Slider::configure(const nlohmann::json& j, ConfigContext& ctx) {
-    configureSelectable(j, ctx);
-    minValue = json::readFloat(j, "minValue", minValue);
-    maxValue = json::readFloat(j, "maxValue", maxValue);
-    wholeNumbers = json::readBool(j, "wholeNumbers", wholeNumbers);
-    std::string d = json::readString(j, "direction", "leftToRight");
-    direction = d == "rightToLeft"   ? Direction::RightToLeft
-                : d == "bottomToTop" ? Direction::BottomToTop
-                : d == "topToBottom" ? Direction::TopToBottom
-                                     : Direction::LeftToRight;
-    if (j.contains("fillRect")) fillRect = ctx.nodeRef(j, "fillRect");
-    if (j.contains("handleRect")) handleRect = ctx.nodeRef(j, "handleRect");
-    onValueChanged = ctx.calls(j, "onValueChanged");
-    setValueWithoutNotify(json::readFloat(j, "value", value_));
-}
-
-void Slider::visitRefs(RefVisitor& v) {
-    Selectable::visitRefs(v);
-    v.visit(fillRect);
-    v.visit(handleRect);
-    visitCalls(v, onValueChanged);
+void Slider::describe(FieldList<Slider>& f) {
+    f.inherit<Selectable>()
+        .field("minValue", &Slider::minValue, kSceneData)
+        .field("maxValue", &Slider::maxValue, kSceneData)
+        .field("wholeNumbers", &Slider::wholeNumbers, kSceneData);
+    f.read([](Slider& s, const nlohmann::json& j, ConfigContext&) {
+        std::string d = json::readString(j, "direction", "leftToRight");
+        s.direction = d == "rightToLeft"   ? Direction::RightToLeft
+                      : d == "bottomToTop" ? Direction::BottomToTop
+                      : d == "topToBottom" ? Direction::TopToBottom
+                                           : Direction::LeftToRight;
+    });
+    f.field("fillRect", &Slider::fillRect, kSceneData)
+        .field("handleRect", &Slider::handleRect, kSceneData)
+        .field("onValueChanged", &Slider::onValueChanged, kSceneData);
+    f.read([](Slider& s, const nlohmann::json& j, ConfigContext&) {
+        s.setValueWithoutNotify(json::readFloat(j, "value", s.value_));
+    });
+    f.animate(
+        "value", [](const Slider& s) { return s.value(); }, [](Slider& s, float v) { s.setValue(v); });
 }
 
 } // namespace engine::ui

@@ -29,8 +29,7 @@ public:
     bool wantsDrag() const override { return true; }
     void onPointerDown(const PointerEvent& e) override;
     void onPointerDrag(const PointerEvent& e) override;
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
-    void visitRefs(RefVisitor& v) override;
+    static void describe(FieldList<Slider>& f);
     void start() override { updateVisuals(); }
 
 private:

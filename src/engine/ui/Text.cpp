@@ -20,13 +20,17 @@ void Text::setText(std::string t) {
     dirty_ = true;
 }
 
-void Text::configure(const nlohmann::json& j, ConfigContext&) {
-    configureGraphic(j);
-    setText(json::readString(j, "text", text_));
-    font = json::readString(j, "font", font);
-    render::TextStyle s{fontSize, alignment, lineSpacing, wrap};
-    render::readTextStyle(j, s);
-    fontSize = s.size, alignment = s.align, lineSpacing = s.lineSpacing, wrap = s.wrap;
+void Text::describe(FieldList<Text>& f) {
+    f.inherit<Graphic>().read([](Text& t, const nlohmann::json& j, ConfigContext&) {
+        t.setText(json::readString(j, "text", t.text_));
+        t.font = json::readString(j, "font", t.font);
+        render::TextStyle s{t.fontSize, t.alignment, t.lineSpacing, t.wrap};
+        render::readTextStyle(j, s);
+        t.fontSize = s.size, t.alignment = s.align, t.lineSpacing = s.lineSpacing, t.wrap = s.wrap;
+    });
+    f.field("fontSize", &Text::fontSize, kAnimated);
+    f.animateText(
+        "text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& v) { t.setText(v); });
 }
 
 render::FontFace* Text::face(float pixelsPerUnit, int& px) const {

@@ -32,7 +32,7 @@ public:
     // The mesh as last drawn, effects applied (empty before the first draw).
     const render::TextMesh& drawnMesh() const { return work_; }
 
-    void configure(const nlohmann::json& j, ConfigContext& ctx) override;
+    static void describe(FieldList<Text>& f);
     void drawUi(render::DrawContext& ctx, const UiLayout& layout, float alpha) override;
 
 private:
