@@ -69,6 +69,9 @@ public:
     engine::CompRef<jumaoshiyongBase> jumaoshiyongs;
     bool movekey = false;
     float preMao = 0;
+    // A cat's release inside the half second: touch is back at once, the walk waits for the half second.
+    bool 待开始移动 = false;
+    bool 待取消指定 = false;
     // What the title bar, the prompt and reward windows and the tip show, for the labels and the dump.
     std::string 标题文本;
     std::string 提示窗口文本;
@@ -234,6 +237,8 @@ private:
     void 确认窗口(const char* closer, engine::Node* window, const char* name);
     void 写增益窗口();
     void forEachCat(const std::function<void(engine::Node&, MaoMoveBase&)>& fn);
+    // Colliders back on for every cat at home.
+    void 恢复触摸();
 };
 
 } // namespace tovrel

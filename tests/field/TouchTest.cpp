@@ -231,6 +231,26 @@ TEST_F(Touch, AQuickDoubleTapFindsAWanderingCatStillUnderTheFinger) {
         << "carried by the finger, the cat rests exactly on the press";
 }
 
+TEST_F(Touch, CatsCanBeHeldAgainAfterQuickTapsOnTwoCatsOrADoubleTap) {
+    // (taps on the first cat, then on the second, frames apart): a refused release must not lock touch out.
+    const std::tuple<const char*, int, int> cases[] = {{"two cats", 0, 1}, {"double tap", 0, 0}};
+    for (auto [what, first, second] : cases) {
+        start(record(100000, {{1, {{0, 0, false}, {2, 0, false}, {0, 0, false}}}}));
+        auto& a = pin(cat(1, static_cast<size_t>(first)));
+        auto& b = pin(cat(1, static_cast<size_t>(second)));
+        auto& c = pin(cat(1, 2));
+        play(tap(above(a, 0.2f), 4) + "wait 10\n" + tap(above(b, 0.2f), 4));
+        game->frames(60);
+        EXPECT_FALSE(mj().停止猫咪移动) << what;
+        play("down " + above(c, 0.2f) + "\n");
+        game->frames(10);
+        EXPECT_TRUE(touch(1, 2).是否持续) << what << ": a third cat can be held";
+        play("up " + above(c, 0.2f) + "\n");
+        game->frames(2);
+        game.reset();
+    }
+}
+
 TEST_F(Touch, AReleaseEndsTheHoldWhateverWindowIsOpen) {
     start(record(100000, {{1, {{0, 0, false}}}, {2, {{0, 0, false}}}}));
     auto& m = pin(cat(1, 0));
