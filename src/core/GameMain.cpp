@@ -205,7 +205,6 @@ void GameMain::fixedUpdate() {
     }
     自动出征();
     六十帧时间 += 1;
-    if (待保存 && now > pre) saveData();
 }
 
 void GameMain::oneSecondTick(float now) {
@@ -279,12 +278,13 @@ void GameMain::loadDada() {
 }
 
 void GameMain::saveData() {
-    float now = static_cast<float>(scene().time().time);
-    if (now <= pre) {
-        待保存 = true;
-        return;
-    }
-    立即保存();
+    // Only marked: the request comes from inside an operation (the bank pays before the roster
+    // changes), and the file must hold the state once the operation is done.
+    待保存 = true;
+}
+
+void GameMain::lateUpdate() {
+    if (待保存 && static_cast<float>(scene().time().time) > pre) 立即保存();
 }
 
 void GameMain::立即保存() {

@@ -114,6 +114,8 @@ TEST_F(Spine, ASaveInsideTheWindowIsWrittenWhenTheWindowEnds) {
     g.seconds(11); // past the start-up writes and their window
     g.gm().gameSize = 7;
     g.gm().saveData();
+    EXPECT_NE(saved(dir, "MaoXinxi")["gamesize"], 7) << "a request is written at the end of the frame";
+    g.frames(1);
     EXPECT_EQ(saved(dir, "MaoXinxi")["gamesize"], 7);
     g.seconds(2);
     g.gm().gameSize = 8;

@@ -73,6 +73,7 @@ TEST_F(Bank, ASecondChangeInsideTheSaveWindowIsWrittenWhenTheWindowEnds) {
     start(record(1000));
     game->seconds(6);
     bank().addFood(100);
+    game->frames(1); // written once the frame's operations are done
     EXPECT_EQ(coretest::saved(dir, "MaoXinxi")["ziyuan"], "1100");
     bank().reduceFood(30);
     EXPECT_EQ(copies("增加提示(Clone)"), 2) << "both changes show their tips";
