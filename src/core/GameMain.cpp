@@ -259,7 +259,7 @@ void GameMain::loadDada() {
         if (bank)
             bank->addFood(50);
         else
-            mj.mZhi.ziyuan += 50;
+            mj.mZhi.ziyuan = 加到总数(mj.mZhi.ziyuan, 50);
         isOnePlay = 0;
         总游戏时间 = 0;
         pkSize = 999;
@@ -369,7 +369,7 @@ void GameMain::qingsuan() {
     if (auto* bank = JumaoObj->getComponent<MaoMoudleBase>()) {
         bank->addFood(getAward);
     } else {
-        JumaoScript->mZhi.ziyuan += getAward;
+        JumaoScript->mZhi.ziyuan = 加到总数(JumaoScript->mZhi.ziyuan, getAward);
         saveData();
     }
     getAward = 0;

@@ -25,6 +25,13 @@ struct ZHI {
     int mao = 0;
 };
 
+// A change to the resource total stops at the 64-bit limits; wrapping would turn a fortune into a debt.
+inline int64_t 加到总数(int64_t total, int64_t delta) {
+    int64_t out = 0;
+    if (!__builtin_add_overflow(total, delta, &out)) return out;
+    return delta > 0 ? INT64_MAX : INT64_MIN;
+}
+
 struct XiaoHao {
     int baimao = 0, lanmao = 0, heimao = 0, hongmao = 0, jumao = 0;
 };

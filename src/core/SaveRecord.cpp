@@ -54,6 +54,15 @@ const IntMember kMultiplier[] = {
     {"beishutianshu", &R::倍数天数, 0, kHigh},
 };
 
+// A total past the 64-bit limits was once saturated there, so it loads as the limit, not as nothing.
+std::optional<int64_t> totalFrom(const std::string& text) {
+    if (auto v = engine::json::parseInt64(text)) return v;
+    size_t first = text.starts_with('-') ? 1 : 0;
+    if (text.size() == first || text.find_first_not_of("0123456789", first) != std::string::npos)
+        return std::nullopt;
+    return first ? INT64_MIN : INT64_MAX;
+}
+
 const char* const kKindNames[kKinds] = {"baimao", "heimao", "lanmao", "hongmao", "huangmao"};
 
 struct Progress {
@@ -149,7 +158,7 @@ SaveRecord::ReadReport SaveRecord::read(const nlohmann::json& doc) {
     growUp = in.get(doc, "growUp", 0, kHigh, "growUp").value_or(0);
     in.into(doc, "nitai", 0, 3, 拟态, "nitai");
     if (auto it = doc.find("ziyuan"); it != doc.end()) {
-        auto v = it->is_string() ? engine::json::parseInt64(it->get_ref<const std::string&>()) : std::nullopt;
+        auto v = it->is_string() ? totalFrom(it->get_ref<const std::string&>()) : std::nullopt;
         if (v)
             ziyuan = *v;
         else
