@@ -173,16 +173,16 @@ SaveRecord::ReadReport SaveRecord::read(const nlohmann::json& doc) {
     for (const auto& m : kMultiplier)
         in.top(m, *this);
 
+    std::array<bool, kKinds> countLost{};
     for (int k = 0; k < kKinds; ++k) {
         const nlohmann::json* c = in.object(kKindNames[k]);
         if (!c) continue;
         std::string name = kKindNames[k];
         in.into(*c, "nitai", 0, kMostCatsPerKind, counts[k].x, name + ".nitai");
+        size_t before = rep.rejected.size();
         in.into(*c, "len", 0, kMostCatsPerKind, counts[k].y, name + ".len");
+        countLost[k] = rep.rejected.size() != before;
         in.into(*c, "czlen", 0, kMostCatsPerKind, counts[k].z, name + ".czlen");
-        // No more catgirls or cats away than there are cats.
-        counts[k].x = std::min(counts[k].x, counts[k].y);
-        counts[k].z = std::min(counts[k].z, counts[k].y);
     }
     if (const nlohmann::json* g = in.object("guanqiajindu")) {
         for (const auto& p : kProgress) {
@@ -203,6 +203,13 @@ SaveRecord::ReadReport SaveRecord::read(const nlohmann::json& doc) {
             if (!stars || !points) break;
             exp[k].push_back({*stars, *points});
         }
+    }
+    for (int k = 0; k < kKinds; ++k) {
+        // A damaged count still leaves the pairs, one per cat: they say how many cats there were.
+        if (countLost[k]) counts[k].y = static_cast<int>(exp[k].size());
+        // No more catgirls or cats away than there are cats.
+        counts[k].x = std::min(counts[k].x, counts[k].y);
+        counts[k].z = std::min(counts[k].z, counts[k].y);
     }
     if (auto it = doc.find("xiaoguo"); it != doc.end()) {
         if (auto v = engine::json::asInt(*it))

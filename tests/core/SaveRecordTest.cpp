@@ -119,6 +119,13 @@ TEST(SaveRecord, ABadMemberCostsOnlyItself) {
          [](auto& r) { EXPECT_EQ(r.outline, 0); }},
         {"more cats than a roster holds", R"({"baimao":{"nitai":0,"len":100000,"czlen":0}})", "baimao.len",
          [](auto& r) { EXPECT_EQ(r.counts[0].y, 0); }},
+        {"count past the limit beside its pairs",
+         R"({"baimao":{"nitai":3,"len":301,"czlen":0},"baimaoexp":{"0":1,"1000":1,"1":2,"1001":0}})",
+         "baimao.len",
+         [](auto& r) {
+             EXPECT_EQ(r.counts[0].y, 2);
+             EXPECT_EQ(r.counts[0].x, 2) << "no more catgirls than cats";
+         }},
         {"negative cat count", R"({"heimao":{"nitai":0,"len":-2,"czlen":0}})", "heimao.len",
          [](auto& r) { EXPECT_EQ(r.counts[1].y, 0); }},
         {"kind that is not an object", R"({"lanmao":7})", "lanmao",
