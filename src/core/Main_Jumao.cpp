@@ -13,6 +13,7 @@
 #include "engine/io/Json.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
 
@@ -270,7 +272,12 @@ void Main_Jumao::syncStoreShow() {
         if (level().x >= 50) {
             if (engine::Node* t1 = feed->findChild("Text1")) t1->setActive(false);
             setLabel(text, "你已经很胖了, 不能再吃了");
-            if (auto* label = text ? text->getComponent<engine::ui::Text>() : nullptr) label->fontSize = 45;
+            // Two lines, broken at the comma's space, inside the price pill.
+            if (auto* label = text ? text->getComponent<engine::ui::Text>() : nullptr) {
+                label->fontSize = 20;
+                label->wrap = true;
+                label->shrinkToFit = false;
+            }
         } else {
             setLabel(text, std::to_string(升级步长() * getJumaoNum()));
         }
@@ -438,6 +445,7 @@ std::pair<engine::Node*, MaoMoveBase*> Main_Jumao::复制猫(int templateIndex, 
     if (!parent) throw std::runtime_error("no \"maoguanli\" for the cats");
     engine::Node& cat = scene().instantiate(*maoObj[templateIndex], parent);
     cat.setName("mao" + std::to_string(maoSize));
+    pos = 看得见的位置(pos);
     cat.setLocalPosition({pos.x, pos.y, 10});
     cat.setActive(true);
     auto* move = cat.getComponent<MaoMoveBase>();
@@ -1137,13 +1145,14 @@ void Main_Jumao::newLongBig() {
     if (!m经验条) return;
     if (!m经验条->activeSelf()) {
         m经验条->setActive(true);
-        engine::Vec3 s = node().localScale();
-        m经验条->setLocalScale({s.x + 0.5f, s.y + 0.5f, 1});
+        // At its own width: grown with the orange cat it would reach over the side buttons.
+        m经验条->setLocalScale({1, 1, 1});
         if (auto* group = m经验条->getComponent<engine::ui::CanvasGroup>()) group->alpha = 0;
     }
+    // Under the feet, where it covers neither the face nor the counters.
+    engine::Vec3 under = node().worldPosition() - engine::Vec3{0, 2 * kInFront, 0};
     if (canvas && mainCamera)
-        m经验条->setLocalPosition(
-            engine::Vec3(WorldToUGUIPosition(*canvas, *mainCamera, node().worldPosition())));
+        m经验条->setLocalPosition(engine::Vec3(WorldToUGUIPosition(*canvas, *mainCamera, under)));
 }
 
 void Main_Jumao::exitBig() {
@@ -1173,9 +1182,48 @@ void Main_Jumao::detectionExpAlter() {
     float f = static_cast<float>(拟态);
     float g = f * 0.4f + static_cast<float>(growUp) / BigNum / (f + 1.0f);
     node().setLocalScale({OldScale.x * (1 + g), OldScale.y * (1 + g), OldScale.z});
+    // Grown forms would cover the title, the counters and the side buttons: they stop at the field.
+    engine::Vec2 shape = 橘猫外形();
+    float fit = 1;
+    if (shape.y > 0) fit = std::min(fit, (kFieldTop - node().worldPosition().y) / shape.y);
+    if (shape.x > 0) fit = std::min(fit, kFieldHalfWidth / shape.x);
+    if (fit < 1) {
+        engine::Vec3 s = node().localScale();
+        node().setLocalScale({s.x * fit, s.y * fit, s.z});
+    }
     if (!草丛_) 草丛_ = scene().find("item_caocong");
     if (草丛_) 草丛_->setLocalScale({g * 0.1f + 0.1f, g * 0.1f + 0.1f, 1});
     setdiPoi();
+}
+
+engine::Vec2 Main_Jumao::橘猫外形() {
+    engine::Vec3 feet = node().worldPosition();
+    engine::Vec2 shape{0, 0};
+    node().forEachDescendant([&](engine::Node& part) {
+        auto* sprite =
+            part.activeInHierarchy() ? part.getComponent<engine::render::SpriteRenderer>() : nullptr;
+        auto r = sprite ? sprite->localRect() : std::nullopt;
+        if (!r) return;
+        engine::Affine2D m = part.worldMatrix();
+        for (engine::Vec2 corner :
+             {engine::Vec2{r->x, r->y}, engine::Vec2{r->x + r->w, r->y}, engine::Vec2{r->x, r->y + r->h},
+              engine::Vec2{r->x + r->w, r->y + r->h}}) {
+            engine::Vec2 w = m.apply(corner);
+            shape.x = std::max(shape.x, std::abs(w.x - feet.x));
+            shape.y = std::max(shape.y, w.y - feet.y);
+        }
+    });
+    return shape;
+}
+
+engine::Vec2 Main_Jumao::看得见的位置(engine::Vec2 at) {
+    // A cat born inside the orange cat's outline, at or behind its feet, would be hidden behind it: it
+    // steps out in front.
+    engine::Vec3 own = node().localPosition();
+    engine::Vec2 shape = 橘猫外形();
+    if (std::abs(at.x - own.x) < shape.x && at.y > own.y - 0.1f && at.y < own.y + shape.y)
+        at.y = own.y - kInFront;
+    return at;
 }
 
 void Main_Jumao::setdiPoi() {

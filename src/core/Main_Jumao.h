@@ -201,6 +201,9 @@ public:
     std::vector<MaoExp>& pending(int kind);
     int 猫总数() const;
 
+    // How far in front of the orange cat's feet a cat born behind it steps.
+    static constexpr float kInFront = 0.9f;
+
     // Rewarded-video types of the offers whose texts promise a reward (1–5 are the long-standing ones).
     static constexpr int kAdMultiplier = 6;
     static constexpr int kAdBell = 7;
@@ -239,6 +242,13 @@ private:
     void forEachCat(const std::function<void(engine::Node&, MaoMoveBase&)>& fn);
     // Colliders back on for every cat at home.
     void 恢复触摸();
+    // The field the orange cat may fill, in world units (y up, 100 canvas points each): from its feet
+    // up to below the counters, and between the side buttons.
+    static constexpr float kFieldTop = 5.4f;
+    static constexpr float kFieldHalfWidth = 3.6f;
+    // The orange cat's drawn parts now: (widest reach from the feet sideways, highest above them).
+    engine::Vec2 橘猫外形();
+    engine::Vec2 看得见的位置(engine::Vec2 at);
 };
 
 } // namespace tovrel

@@ -59,6 +59,8 @@ void MaoMoudle::change(int64_t delta, const std::string& tip) {
     if (gm) gm->saveData();
     if (engine::Node* tmpl = findNode(scene(), "Main_t/Main/Canvas/增加提示")) {
         engine::Node& copy = scene().instantiate(*tmpl);
+        // Rising at the template's layer, under any window opened over the field.
+        copy.setSiblingIndex(tmpl->siblingIndex() + 1);
         copy.setLocalScale({1, 1, 1});
         copy.setActive(true);
         if (auto* t = copy.getComponent<tishishangsheng>()) {
