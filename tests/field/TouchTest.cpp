@@ -138,6 +138,20 @@ TEST_F(Touch, HoldingAOneStarWhiteCatPaysFortyABitUntilTheFingerLifts) {
     EXPECT_EQ(m.经验, fed) << "no food after the release";
 }
 
+TEST_F(Touch, ABankAtExactlyTheBitsPriceSaysSoInsteadOfThrowingFood) {
+    start(record(40, {{1, {{1, 0, false}}}}));
+    auto& m = pin(cat(1, 0));
+    std::string at = above(m, 0.2f);
+    play("down " + at + "\nwait 40\nup " + at + "\n");
+    game->frames(20);
+    EXPECT_EQ(copies("食用效果(Clone)"), 0) << "no food flies for nothing";
+    EXPECT_EQ(mj().提示文本, tovrel::maoButton::kJustThePrice);
+    EXPECT_EQ(mj().dump()["windows"]["reward"], false) << "not short: no offer";
+    game->frames(40);
+    EXPECT_EQ(m.经验, 0);
+    EXPECT_EQ(mj().mZhi.ziyuan, 40);
+}
+
 TEST_F(Touch, AFullStarCatShowsAFullBarAndIsNotFed) {
     start(record(100000, {{2, {{3, 0, false}}}}));
     auto& m = pin(cat(2, 0));
