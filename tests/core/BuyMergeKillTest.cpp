@@ -78,8 +78,18 @@ std::optional<State> fromSave(const fs::path& data) {
 }
 
 pid_t launch(const fs::path& data, const fs::path& input) {
-    std::vector<std::string> args = {TOVREL_EXE, "--headless", "--data-dir", data.string(), "--clock",
-                                     kClock,     "--seed",     "1",          "--script",    input.string()};
+    // KILLTEST_EXE runs another build of the game, an older one for instance.
+    const char* exe = std::getenv("KILLTEST_EXE");
+    std::vector<std::string> args = {exe && *exe ? exe : TOVREL_EXE,
+                                     "--headless",
+                                     "--data-dir",
+                                     data.string(),
+                                     "--clock",
+                                     kClock,
+                                     "--seed",
+                                     "1",
+                                     "--script",
+                                     input.string()};
     pid_t pid = fork();
     if (pid == 0) {
         int null = open("/dev/null", O_WRONLY);
@@ -130,8 +140,12 @@ TEST(KillTest, ASaveLeftByAKilledBuyAndMergeRunAlwaysAgreesWithItself) {
         prepare(data);
         pid_t pid = launch(data, root / "kill.txt");
         std::this_thread::sleep_for(std::chrono::microseconds(when(rng)));
-        killed += kill(pid, SIGKILL) == 0 && waitpid(pid, &status, WNOHANG) == 0;
-        waitpid(pid, &status, 0);
+        bool running = waitpid(pid, &status, WNOHANG) == 0;
+        if (running) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        killed += running;
         auto left = fromSave(data);
         ASSERT_TRUE(left) << "run " << i << ": the save is whole";
         seen.insert(*left);
