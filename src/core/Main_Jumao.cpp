@@ -445,7 +445,6 @@ std::pair<engine::Node*, MaoMoveBase*> Main_Jumao::复制猫(int templateIndex, 
     if (!parent) throw std::runtime_error("no \"maoguanli\" for the cats");
     engine::Node& cat = scene().instantiate(*maoObj[templateIndex], parent);
     cat.setName("mao" + std::to_string(maoSize));
-    pos = 看得见的位置(pos);
     cat.setLocalPosition({pos.x, pos.y, 10});
     cat.setActive(true);
     auto* move = cat.getComponent<MaoMoveBase>();

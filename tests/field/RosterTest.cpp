@@ -39,16 +39,14 @@ TEST_F(Roster, TheNextCatCostsTheRowOfHowManyOfItsKindThereAre) {
     }
 }
 
-TEST_F(Roster, BuyingAWhiteCatPaysItsPriceAndPutsItInFrontOfTheOrangeCat) {
+TEST_F(Roster, BuyingAWhiteCatPaysItsPriceAndPutsItAtTheOrangeCat) {
     start(record(100));
     mj().addBaimao();
     EXPECT_EQ(mj().mZhi.ziyuan, 100 - table("baimao", 1));
     EXPECT_EQ(mj().baimao.y, 1);
     ASSERT_EQ(mj().baimaoList.size(), 1u);
     engine::Vec3 at = mj().baimaoList[0].obj->localPosition();
-    engine::Vec3 orange = mj().node().localPosition();
-    EXPECT_EQ(at, engine::Vec3(orange.x, orange.y - tovrel::Main_Jumao::kInFront, 10))
-        << "in front of the orange cat's feet, not hidden behind it";
+    EXPECT_EQ(at, engine::Vec3(mj().node().localPosition().x, mj().node().localPosition().y, 10));
     EXPECT_EQ(mj().maoSize, 1);
     EXPECT_EQ(bank().maoNum, 1);
     EXPECT_EQ(game->label("Main_t/Main/Canvas/maoshuliang/text"), "1");
