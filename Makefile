@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 ARGS ?=
 
-.PHONY: deps build play test check-format unit fuzz bench format clean
+.PHONY: deps build play test check-format unit fuzz bench format clean killtest
 
 deps:
 	@bash scripts/install-deps.sh
@@ -51,6 +51,15 @@ bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVREL_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@set -e; for b in $$(find build-bench/bench -type f -name 'bench_*' -perm -u+x | sort); do $$b; done
+
+# The buy-and-merge kill test at length: the real game killed with SIGKILL at KILL_RUNS random moments.
+KILL_RUNS ?= 400
+killtest: deps
+	@cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVREL_SANITIZE=ON \
+	  -DTOVREL_BENCH=OFF >/dev/null
+	@cmake --build $(TEST_BUILD) -j $(JOBS) --target test_core
+	cd $(TEST_BUILD) && KILLTEST_RUNS=$(KILL_RUNS) ASAN_OPTIONS=detect_leaks=0 \
+	  ./tests/core/test_core --gtest_filter='KillTest.*'
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -3,7 +3,12 @@
 namespace tovrel {
 
 DayRollover::Result DayRollover::apply(int64_t d) {
-    if (d - gameTime < 1) return Result::SameDay;
+    if (d < gameTime) {
+        // The clock was once set ahead: waiting for that date would stop the allowances for years.
+        gameTime = static_cast<int>(d);
+        return Result::FirstDay;
+    }
+    if (d == gameTime) return Result::SameDay;
     Result r = Result::FirstDay;
     if (gameTime != 0) {
         r = Result::NewDay;

@@ -24,7 +24,7 @@ struct DayRollover {
 
     enum class Result {
         SameDay,  // nothing changed
-        FirstDay, // only the day number was taken
+        FirstDay, // only the day number was taken (first check, or a saved day ahead of the clock)
         NewDay,   // allowances refreshed
     };
     // d: whole days since 0001-01-01 in local time. Anything but SameDay wants a save.

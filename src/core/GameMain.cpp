@@ -193,7 +193,6 @@ void GameMain::fixedUpdate() {
     }
     自动出征();
     六十帧时间 += 1;
-    if (待保存 && now > pre) saveData();
 }
 
 void GameMain::oneSecondTick(float now) {
@@ -248,7 +247,7 @@ void GameMain::loadDada() {
         if (bank)
             bank->addFood(50);
         else
-            mj.mZhi.ziyuan += 50;
+            mj.mZhi.ziyuan = 加到总数(mj.mZhi.ziyuan, 50);
         isOnePlay = 0;
         总游戏时间 = 0;
         pkSize = 999;
@@ -266,12 +265,13 @@ void GameMain::loadDada() {
 }
 
 void GameMain::saveData() {
-    float now = static_cast<float>(scene().time().time);
-    if (now <= pre) {
-        待保存 = true;
-        return;
-    }
-    立即保存();
+    // Only marked: the request comes from inside an operation (the bank pays before the roster
+    // changes), and the file must hold the state once the operation is done.
+    待保存 = true;
+}
+
+void GameMain::lateUpdate() {
+    if (待保存 && static_cast<float>(scene().time().time) > pre) 立即保存();
 }
 
 void GameMain::立即保存() {
@@ -356,7 +356,7 @@ void GameMain::qingsuan() {
     if (auto* bank = JumaoObj->getComponent<MaoMoudleBase>()) {
         bank->addFood(getAward);
     } else {
-        JumaoScript->mZhi.ziyuan += getAward;
+        JumaoScript->mZhi.ziyuan = 加到总数(JumaoScript->mZhi.ziyuan, getAward);
         saveData();
     }
     getAward = 0;

@@ -80,12 +80,14 @@ public:
     std::vector<engine::NodeRef> 关闭窗口;
     engine::NodeRef 选定猫;
     std::vector<engine::NodeRef> gm;
-    // A save asked for inside the 5-second window, written when the window ends.
+    // A save asked for, written at the end of the frame once the 5-second window allows.
     bool 待保存 = false;
 
     static void describe(engine::FieldList<GameMain>& f);
     void start() override;
     void fixedUpdate() override;
+    // Writes a requested save once the frame's operations are done, at most once per 5 s.
+    void lateUpdate() override;
     void onApplicationPause(bool paused) override;
     void onApplicationFocus(bool focused) override;
     void onApplicationQuit() override;

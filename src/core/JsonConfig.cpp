@@ -206,9 +206,6 @@ SaveRecord JsonConfig::gather(GameMain& gm, Main_Jumao& mj) const {
                 auto* cat = item.obj ? item.obj->getComponent<MaoMoveBase>() : nullptr;
                 if (cat && (cat->拟态 != 0) == catgirls) r.exp[k - 1].push_back({cat->星级, cat->经验});
             }
-        // Pairs no cat has taken yet stay on disk rather than being lost.
-        const auto& waiting = mj.pending(k);
-        r.exp[k - 1].insert(r.exp[k - 1].end(), waiting.begin(), waiting.end());
     }
     return r;
 }

@@ -210,6 +210,7 @@ void Main_Jumao::fixedUpdate() {
     if (!GMmanager || !GMmanager->jsonConfig || !GMmanager->jsonConfig->isInit) return;
     float now = static_cast<float>(scene().time().time);
     检测拟态();
+    if (待开始移动 && !停止猫咪移动 && now - preMao > 0.5f) 开始所有猫移动(待取消指定, true);
     if (now > pre眨眼) {
         pre眨眼 = now + scene().random().rangeF(3.0f, 6.0f);
         if (engine::Node* head = 橘猫动画器节点())

@@ -68,6 +68,9 @@ public:
     engine::CompRef<jumaoshiyongBase> jumaoshiyongs;
     bool movekey = false;
     float preMao = 0;
+    // A cat's release inside the half second: touch is back at once, the walk waits for the half second.
+    bool 待开始移动 = false;
+    bool 待取消指定 = false;
     // What the title bar, the prompt and reward windows and the tip show, for the labels and the dump.
     std::string 标题文本;
     std::string 提示窗口文本;
@@ -196,6 +199,9 @@ public:
     // Cats in the roster's lists: the one count of cats, which the bank shows.
     int 猫总数() const;
 
+    // How far in front of the orange cat's feet a cat born behind it steps.
+    static constexpr float kInFront = 0.9f;
+
     // Rewarded-video types of the offers whose texts promise a reward (1–5 are the long-standing ones).
     static constexpr int kAdMultiplier = 6;
     static constexpr int kAdBell = 7;
@@ -232,6 +238,14 @@ private:
     void 确认窗口(const char* closer, engine::Node* window, const char* name);
     void 写增益窗口();
     void forEachCat(const std::function<void(engine::Node&, MaoMoveBase&)>& fn);
+    // Colliders back on for every cat at home.
+    void 恢复触摸();
+    // The field the orange cat may fill, in world units (y up, 100 canvas points each): from its feet
+    // up to below the counters, and between the side buttons.
+    static constexpr float kFieldTop = 5.4f;
+    static constexpr float kFieldHalfWidth = 3.6f;
+    // The orange cat's drawn parts now: (widest reach from the feet sideways, highest above them).
+    engine::Vec2 橘猫外形();
 };
 
 } // namespace tovrel

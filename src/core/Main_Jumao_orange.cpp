@@ -12,12 +12,14 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "services/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tovrel {
@@ -124,13 +126,14 @@ void Main_Jumao::newLongBig() {
     if (!m经验条) return;
     if (!m经验条->activeSelf()) {
         m经验条->setActive(true);
-        engine::Vec3 s = node().localScale();
-        m经验条->setLocalScale({s.x + 0.5f, s.y + 0.5f, 1});
+        // At its own width: grown with the orange cat it would reach over the side buttons.
+        m经验条->setLocalScale({1, 1, 1});
         if (auto* group = m经验条->getComponent<engine::ui::CanvasGroup>()) group->alpha = 0;
     }
+    // Under the feet, where it covers neither the face nor the counters.
+    engine::Vec3 under = node().worldPosition() - engine::Vec3{0, 2 * kInFront, 0};
     if (canvas && mainCamera)
-        m经验条->setLocalPosition(
-            engine::Vec3(WorldToUGUIPosition(*canvas, *mainCamera, node().worldPosition())));
+        m经验条->setLocalPosition(engine::Vec3(WorldToUGUIPosition(*canvas, *mainCamera, under)));
 }
 
 void Main_Jumao::exitBig() {
@@ -159,9 +162,38 @@ void Main_Jumao::addGrowUpExp(int addNum) {
 void Main_Jumao::detectionExpAlter() {
     float g = OrangeCatRules::体型(拟态, growUp, BigNum);
     node().setLocalScale({OldScale.x * (1 + g), OldScale.y * (1 + g), OldScale.z});
+    // Grown forms would cover the title, the counters and the side buttons: they stop at the field.
+    engine::Vec2 shape = 橘猫外形();
+    float fit = 1;
+    if (shape.y > 0) fit = std::min(fit, (kFieldTop - node().worldPosition().y) / shape.y);
+    if (shape.x > 0) fit = std::min(fit, kFieldHalfWidth / shape.x);
+    if (fit < 1) {
+        engine::Vec3 s = node().localScale();
+        node().setLocalScale({s.x * fit, s.y * fit, s.z});
+    }
     if (!草丛_) 草丛_ = scene().find("item_caocong");
     if (草丛_) 草丛_->setLocalScale({g * 0.1f + 0.1f, g * 0.1f + 0.1f, 1});
     setdiPoi();
+}
+
+engine::Vec2 Main_Jumao::橘猫外形() {
+    engine::Vec3 feet = node().worldPosition();
+    engine::Vec2 shape{0, 0};
+    node().forEachDescendant([&](engine::Node& part) {
+        auto* sprite =
+            part.activeInHierarchy() ? part.getComponent<engine::render::SpriteRenderer>() : nullptr;
+        auto r = sprite ? sprite->localRect() : std::nullopt;
+        if (!r) return;
+        engine::Affine2D m = part.worldMatrix();
+        for (engine::Vec2 corner :
+             {engine::Vec2{r->x, r->y}, engine::Vec2{r->x + r->w, r->y}, engine::Vec2{r->x, r->y + r->h},
+              engine::Vec2{r->x + r->w, r->y + r->h}}) {
+            engine::Vec2 w = m.apply(corner);
+            shape.x = std::max(shape.x, std::abs(w.x - feet.x));
+            shape.y = std::max(shape.y, w.y - feet.y);
+        }
+    });
+    return shape;
 }
 
 void Main_Jumao::setdiPoi() {

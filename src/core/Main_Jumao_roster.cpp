@@ -263,6 +263,7 @@ void Main_Jumao::打开所有猫碰撞() {
 
 void Main_Jumao::停止所有猫移动(engine::Node* mao, bool 是否关闭主角, bool 指定位置) {
     停止猫咪移动 = true;
+    待开始移动 = false;
     forEachCat([&](engine::Node& cat, MaoMoveBase& move) {
         if (move.isExe == 1) return;
         move.停止移动(指定位置);
@@ -274,16 +275,34 @@ void Main_Jumao::停止所有猫移动(engine::Node* mao, bool 是否关闭主�
 void Main_Jumao::开始所有猫移动(bool 取消指定, bool 是否猫button) {
     if (是否猫button) {
         float now = static_cast<float>(scene().time().time);
-        if (now - preMao <= 0.5f) return;
+        if (now - preMao <= 0.5f) {
+            // Refusing the whole release would leave every collider off with no hold in progress.
+            待开始移动 = true;
+            待取消指定 = 待取消指定 || 取消指定;
+            停止猫咪移动 = false;
+            恢复触摸();
+            return;
+        }
         preMao = now;
     }
+    待开始移动 = 待取消指定 = false;
     停止猫咪移动 = false;
-    if (停止移动 == 0) return;
+    if (停止移动 == 0) {
+        // Without the bell the cats stay where they are, but never out of reach.
+        恢复触摸();
+        return;
+    }
     // Gone items are skipped, so no cat after one is left halted with its touch area off.
     forEachCat([&](engine::Node& cat, MaoMoveBase& move) {
         if (move.isExe == 1) return;
         move.重置目标(取消指定);
         setColliders(cat, true);
+    });
+}
+
+void Main_Jumao::恢复触摸() {
+    forEachCat([](engine::Node& cat, MaoMoveBase& move) {
+        if (move.isExe != 1) setColliders(cat, true);
     });
 }
 

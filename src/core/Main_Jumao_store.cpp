@@ -59,7 +59,12 @@ void Main_Jumao::syncStoreShow() {
         if (level().x >= 50) {
             if (engine::Node* t1 = feed->findChild("Text1")) t1->setActive(false);
             setLabel(text, "你已经很胖了, 不能再吃了");
-            if (auto* label = text ? text->getComponent<engine::ui::Text>() : nullptr) label->fontSize = 45;
+            // Two lines, broken at the comma's space, inside the price pill.
+            if (auto* label = text ? text->getComponent<engine::ui::Text>() : nullptr) {
+                label->fontSize = 20;
+                label->wrap = true;
+                label->shrinkToFit = false;
+            }
         } else {
             setLabel(text, std::to_string(升级步长() * getJumaoNum()));
         }

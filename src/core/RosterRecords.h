@@ -24,6 +24,13 @@ struct ZHI {
     int64_t ziyuan = 0;
 };
 
+// A change to the resource total stops at the 64-bit limits; wrapping would turn a fortune into a debt.
+inline int64_t 加到总数(int64_t total, int64_t delta) {
+    int64_t out = 0;
+    if (!__builtin_add_overflow(total, delta, &out)) return out;
+    return delta > 0 ? INT64_MAX : INT64_MIN;
+}
+
 struct XiaoHao {
     int baimao = 0, lanmao = 0, heimao = 0, hongmao = 0, jumao = 0;
 };

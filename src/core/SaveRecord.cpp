@@ -54,6 +54,15 @@ const IntMember kMultiplier[] = {
     {"beishutianshu", &R::倍数天数, 0, kHigh},
 };
 
+// A total past the 64-bit limits was once saturated there, so it loads as the limit, not as nothing.
+std::optional<int64_t> totalFrom(const std::string& text) {
+    if (auto v = engine::json::parseInt64(text)) return v;
+    size_t first = text.starts_with('-') ? 1 : 0;
+    if (text.size() == first || text.find_first_not_of("0123456789", first) != std::string::npos)
+        return std::nullopt;
+    return first ? INT64_MIN : INT64_MAX;
+}
+
 const char* const kKindNames[kKinds] = {"baimao", "heimao", "lanmao", "hongmao", "huangmao"};
 
 struct Progress {
@@ -149,7 +158,7 @@ SaveRecord::ReadReport SaveRecord::read(const nlohmann::json& doc) {
     growUp = in.get(doc, "growUp", 0, kHigh, "growUp").value_or(0);
     in.into(doc, "nitai", 0, 3, 拟态, "nitai");
     if (auto it = doc.find("ziyuan"); it != doc.end()) {
-        auto v = it->is_string() ? engine::json::parseInt64(it->get_ref<const std::string&>()) : std::nullopt;
+        auto v = it->is_string() ? totalFrom(it->get_ref<const std::string&>()) : std::nullopt;
         if (v)
             ziyuan = *v;
         else
@@ -164,16 +173,16 @@ SaveRecord::ReadReport SaveRecord::read(const nlohmann::json& doc) {
     for (const auto& m : kMultiplier)
         in.top(m, *this);
 
+    std::array<bool, kKinds> countLost{};
     for (int k = 0; k < kKinds; ++k) {
         const nlohmann::json* c = in.object(kKindNames[k]);
         if (!c) continue;
         std::string name = kKindNames[k];
         in.into(*c, "nitai", 0, kMostCatsPerKind, counts[k].x, name + ".nitai");
+        size_t before = rep.rejected.size();
         in.into(*c, "len", 0, kMostCatsPerKind, counts[k].y, name + ".len");
+        countLost[k] = rep.rejected.size() != before;
         in.into(*c, "czlen", 0, kMostCatsPerKind, counts[k].z, name + ".czlen");
-        // No more catgirls or cats away than there are cats.
-        counts[k].x = std::min(counts[k].x, counts[k].y);
-        counts[k].z = std::min(counts[k].z, counts[k].y);
     }
     if (const nlohmann::json* g = in.object("guanqiajindu")) {
         for (const auto& p : kProgress) {
@@ -194,6 +203,13 @@ SaveRecord::ReadReport SaveRecord::read(const nlohmann::json& doc) {
             if (!stars || !points) break;
             exp[k].push_back({*stars, *points});
         }
+    }
+    for (int k = 0; k < kKinds; ++k) {
+        // A damaged count still leaves the pairs, one per cat: they say how many cats there were.
+        if (countLost[k]) counts[k].y = static_cast<int>(exp[k].size());
+        // No more catgirls or cats away than there are cats.
+        counts[k].x = std::min(counts[k].x, counts[k].y);
+        counts[k].z = std::min(counts[k].z, counts[k].y);
     }
     if (auto it = doc.find("xiaoguo"); it != doc.end()) {
         if (auto v = engine::json::asInt(*it))

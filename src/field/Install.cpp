@@ -16,6 +16,7 @@
 #include "field/shiyongxiaoguo.h"
 #include "field/tishishangsheng.h"
 #include "field/uplvEf.h"
+#include "field/zhujiemianZhiyin.h"
 
 namespace tovrel {
 namespace {
@@ -84,6 +85,8 @@ void bindBank(engine::Bindings& b) {
                                if (a.is_number_integer()) m.addFood(a.get<int64_t>());
                            }));
     b.addMethod<tishishangsheng>("重置", &tishishangsheng::重置);
+    b.addMethod<zhujiemianZhiyin>("知道了", &zhujiemianZhiyin::知道了);
+    b.addMethod<zhujiemianZhiyin>("跳过", &zhujiemianZhiyin::跳过);
 }
 
 // "cats": every cat of the roster in list order, for scenario runs and bug reports.
@@ -123,6 +126,7 @@ void installField(engine::EngineSetup& setup) {
     setup.registry.add<jumaoshiyong>();
     setup.registry.add<maoButton>();
     setup.registry.add<uplvEf>();
+    setup.registry.add<zhujiemianZhiyin>();
     setup.registry.add<hebing>();
     setup.registry.add<hebingMove>();
     setup.registry.add<fengche>();

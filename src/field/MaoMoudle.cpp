@@ -52,11 +52,13 @@ std::string MaoMoudle::数字单位(int64_t t) {
 }
 
 void MaoMoudle::change(int64_t delta, const std::string& tip) {
-    food += delta;
+    food = 加到总数(food, delta);
     if (auto* roster = node().getComponent<Main_Jumao>()) roster->mZhi.ziyuan = food;
     if (gm) gm->saveData();
     if (engine::Node* tmpl = findNode(scene(), "Main_t/Main/Canvas/增加提示")) {
         engine::Node& copy = scene().instantiate(*tmpl);
+        // Rising at the template's layer, under any window opened over the field.
+        copy.setSiblingIndex(tmpl->siblingIndex() + 1);
         copy.setLocalScale({1, 1, 1});
         copy.setActive(true);
         if (auto* t = copy.getComponent<tishishangsheng>()) {

@@ -47,8 +47,9 @@ void MaoMove::start() {
     isQiehuan = false;
     指定位置暂停 = false;
     kill = false;
-    randNum = 1.5f;
-    randNumY = 3;
+    // The whole field between the side buttons, the counters and the store, not a knot at the centre.
+    randNum = 3.6f;
+    randNumY = 4.4f;
     指定位置 = {-100, -100};
     检测animator();
     if (!jumao) jumao = findNode(scene(), "Main_t/Main/jumao");

@@ -374,6 +374,11 @@ void maoButton::喂食() {
         playEffect(scene(), "feifacaozuo");
         return;
     }
+    if (mj->mZhi.ziyuan == *c) {
+        // Exactly the price buys nothing; without a word the player sees food fly for no gain.
+        if (!mj->tishixinxi || !mj->tishixinxi->activeSelf()) mj->xieRuTishi(kJustThePrice);
+        return;
+    }
     if (!食用效果) return;
     engine::Node& bit = scene().instantiate(*食用效果);
     bit.setActive(true);

@@ -19,6 +19,8 @@ class MaoMove;
 class maoButton : public engine::ComponentOf<maoButton, maoButtonBase> {
 public:
     static constexpr const char* kTypeName = "maoButton";
+    // The tip when the bank holds exactly one bit's price, which is not enough.
+    static constexpr const char* kJustThePrice = "资源要比价格多一点才能喂哦~";
     // How far from the cat's feet a press may land and still start a hold.
     static constexpr float kHoldReach = 0.5f;
     static constexpr float kFollowSpeed = 10.0f; // units per second

@@ -30,8 +30,13 @@ bool SoundManager::saveVolumes() {
 void SoundManager::loadVolumes() {
     auto* settings = scene().service<engine::Settings>();
     if (!settings) return;
-    setMusicVolume(settings->getFloat("bgm", 0.0f));
-    setEffectVolume(settings->getFloat("effect", 0.0f));
+    // Absent volumes mean a first launch (or a settings file lost): full volume, never silence for good.
+    auto volume = [&](const char* key) {
+        if (!settings->hasKey(key)) return 1.0f;
+        return settings->getFloat(key, static_cast<float>(settings->getInt(key, 1)));
+    };
+    setMusicVolume(volume("bgm"));
+    setEffectVolume(volume("effect"));
 }
 
 } // namespace tovrel

@@ -50,9 +50,18 @@ TEST(DayRollover, EdgesOfTheRule) {
     EXPECT_EQ(first.gameTime, kToday);
     EXPECT_EQ(first.pkSize, 999) << "the very first check resets nothing";
 
-    DayRollover back = yesterdayPlayed();
-    back.gameTime = kToday + 2; // the clock was put back
-    EXPECT_EQ(back.apply(kToday), Result::SameDay);
+    // A saved day ahead of the clock (set ahead once, then put back) is taken as today: no
+    // allowances now, and the next day rolls over as usual instead of waiting for that date.
+    for (int64_t ahead : {int64_t{1}, int64_t{2}, int64_t{3650}}) {
+        DayRollover back = yesterdayPlayed();
+        back.gameTime = static_cast<int>(kToday + ahead);
+        EXPECT_EQ(back.apply(kToday), Result::FirstDay) << ahead;
+        EXPECT_EQ(back.gameTime, kToday) << ahead;
+        EXPECT_EQ(back.pkSize, 0) << ahead << ": no extra rollover";
+        EXPECT_EQ(back.apply(kToday), Result::SameDay) << ahead;
+        EXPECT_EQ(back.apply(kToday + 1), Result::NewDay) << ahead;
+        EXPECT_EQ(back.pkSize, 20) << ahead;
+    }
 
     DayRollover rich = yesterdayPlayed();
     rich.每日抽奖次数 = 100; // draws pile up only to 104

@@ -116,6 +116,8 @@ TEST_F(Spine, ASaveInsideTheWindowIsWrittenWhenTheWindowEnds) {
     g.seconds(11); // past the start-up writes and their window
     g.gm().gameSize = 7;
     g.gm().saveData();
+    EXPECT_NE(saved(dir, "MaoXinxi")["gamesize"], 7) << "a request is written at the end of the frame";
+    g.frames(1);
     EXPECT_EQ(saved(dir, "MaoXinxi")["gamesize"], 7);
     g.seconds(2);
     g.gm().gameSize = 8;
@@ -381,6 +383,28 @@ TEST_F(Spine, ExplorationProgressByRulesType) {
         EXPECT_EQ(gm.获取探索信息(), want) << "level " << level;
     }
     EXPECT_EQ(gm.获取关卡(7), 7) << "types without a counter share type 1's";
+}
+
+TEST_F(Spine, OnlyTheLiveCatsPairsAreWrittenAndADamagedCountLoadsThePairsCats) {
+    auto rec = goingRecord();
+    rec["baimao"]["len"] = 1;
+    rec["baimaoexp"] = nlohmann::json::parse(R"({"0":5,"1000":1,"1":6,"1001":0,"2":7,"1002":2})");
+    rec["heimao"]["len"] = 0;
+    rec["heimaoexp"] = nlohmann::json::parse(R"({"0":3,"1000":1,"1":4,"1001":1})");
+    rec["lanmao"]["len"] = 301;
+    rec["lanmaoexp"] = nlohmann::json::parse(R"({"0":8,"1000":2,"1":9,"1001":3})");
+    coretest::spit(dir / "MaoXinxi", tovrel::SaveFile::encode(engine::json::writeCompact(rec)));
+    Game g(dir, kMay1);
+    g.frames(2);
+    EXPECT_EQ(g.roster().baimaoList.size(), 1u);
+    EXPECT_EQ(g.roster().heimaoList.size(), 0u);
+    EXPECT_EQ(g.roster().lanmaoList.size(), 2u) << "a count past the limit loads the cats its pairs describe";
+    g.quit();
+    auto back = saved(dir, "MaoXinxi");
+    EXPECT_EQ(back["baimaoexp"], nlohmann::json::parse(R"({"0":5,"1000":1})")) << "no pairs past the count";
+    EXPECT_FALSE(back.contains("heimaoexp")) << "a kind with no cats has no pairs";
+    EXPECT_EQ(back["lanmao"]["len"], 2);
+    EXPECT_EQ(back["lanmaoexp"], nlohmann::json::parse(R"({"0":8,"1000":2,"1":9,"1001":3})"));
 }
 
 TEST_F(Spine, CatsPairsAndABigTotalComeBackAfterARestart) {

@@ -102,7 +102,7 @@ TEST(SaveRecord, ABadMemberCostsOnlyItself) {
     before.关卡进度 = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     const Case cases[] = {
         {"total as a number", R"({"ziyuan":5000})", "ziyuan", [](auto& r) { EXPECT_EQ(r.ziyuan, 0); }},
-        {"total beyond 64 bits", R"({"ziyuan":"99999999999999999999"})", "ziyuan",
+        {"total that is not a number", R"({"ziyuan":"12ab"})", "ziyuan",
          [](auto& r) { EXPECT_EQ(r.ziyuan, 0); }},
         {"total with a sign", R"({"ziyuan":"+7"})", "ziyuan", [](auto& r) { EXPECT_EQ(r.ziyuan, 0); }},
         {"negative growth", R"({"growUp":-1})", "growUp", [](auto& r) { EXPECT_EQ(r.growUp, 0); }},
@@ -119,6 +119,13 @@ TEST(SaveRecord, ABadMemberCostsOnlyItself) {
          [](auto& r) { EXPECT_EQ(r.outline, 0); }},
         {"more cats than a roster holds", R"({"baimao":{"nitai":0,"len":100000,"czlen":0}})", "baimao.len",
          [](auto& r) { EXPECT_EQ(r.counts[0].y, 0); }},
+        {"count past the limit beside its pairs",
+         R"({"baimao":{"nitai":3,"len":301,"czlen":0},"baimaoexp":{"0":1,"1000":1,"1":2,"1001":0}})",
+         "baimao.len",
+         [](auto& r) {
+             EXPECT_EQ(r.counts[0].y, 2);
+             EXPECT_EQ(r.counts[0].x, 2) << "no more catgirls than cats";
+         }},
         {"negative cat count", R"({"heimao":{"nitai":0,"len":-2,"czlen":0}})", "heimao.len",
          [](auto& r) { EXPECT_EQ(r.counts[1].y, 0); }},
         {"kind that is not an object", R"({"lanmao":7})", "lanmao",
@@ -145,6 +152,20 @@ TEST(SaveRecord, ABadMemberCostsOnlyItself) {
         EXPECT_EQ(rep.rejected, std::vector<std::string>{c.rejected}) << c.what;
         EXPECT_EQ(r.isOnePlay, 0) << c.what << ": the rest of the record still loads";
         c.check(r);
+    }
+}
+
+TEST(SaveRecord, ATotalPastThe64BitLimitsLoadsAsTheLimit) {
+    const std::pair<const char*, int64_t> cases[] = {
+        {"99999999999999999999", INT64_MAX}, {"9223372036854775808", INT64_MAX},
+        {"-9223372036854775809", INT64_MIN}, {"-99999999999999999999", INT64_MIN},
+        {"9223372036854775807", INT64_MAX},
+    };
+    for (auto [text, total] : cases) {
+        SaveRecord r;
+        auto rep = r.read(nlohmann::json{{"growUp", 1}, {"ziyuan", text}});
+        EXPECT_TRUE(rep.rejected.empty()) << text;
+        EXPECT_EQ(r.ziyuan, total) << text;
     }
 }
 

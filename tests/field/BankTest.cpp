@@ -51,6 +51,28 @@ TEST_F(Bank, ChangesMoveBothTotalsRaiseATipAndRefreshTheCounter) {
     EXPECT_EQ(mj().mZhi.ziyuan, 124000);
 }
 
+TEST_F(Bank, TheTotalStopsAtThe64BitLimitsInsteadOfWrapping) {
+    // (total, change, total after)
+    const std::tuple<int64_t, int64_t, int64_t> cases[] = {
+        {INT64_MAX - 10, 50, INT64_MAX},
+        {INT64_MAX, 1, INT64_MAX},
+        {INT64_MIN + 10, -50, INT64_MIN},
+        {INT64_MAX, -50, INT64_MAX - 50},
+    };
+    start(record(1000));
+    for (auto [total, change, after] : cases) {
+        setTotal(total);
+        if (change > 0)
+            bank().addFood(change);
+        else
+            bank().reduceFood(static_cast<int32_t>(-change));
+        EXPECT_EQ(bank().food, after) << total << " + " << change;
+        EXPECT_EQ(mj().mZhi.ziyuan, after) << total << " + " << change;
+    }
+    game->seconds(6);
+    EXPECT_EQ(coretest::saved(dir, "MaoXinxi")["ziyuan"], std::to_string(INT64_MAX - 50));
+}
+
 TEST_F(Bank, ATipRisesFadesAndGoesAwayOnItsOwn) {
     start(record(1000));
     bank().addFood(5);
@@ -73,6 +95,7 @@ TEST_F(Bank, ASecondChangeInsideTheSaveWindowIsWrittenWhenTheWindowEnds) {
     start(record(1000));
     game->seconds(6);
     bank().addFood(100);
+    game->frames(1); // written once the frame's operations are done
     EXPECT_EQ(coretest::saved(dir, "MaoXinxi")["ziyuan"], "1100");
     bank().reduceFood(30);
     EXPECT_EQ(copies("增加提示(Clone)"), 2) << "both changes show their tips";

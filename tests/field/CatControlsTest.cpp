@@ -178,8 +178,31 @@ TEST_F(Controls, ReleasingSkipsGoneCatsAndTheHeldCatsReleaseIsThrottled) {
     mj().停止所有猫移动(nullptr, true, false);
     game->seconds(0.3);
     mj().开始所有猫移动(false, true);
+    EXPECT_TRUE(touchable(*last)) << "a release inside the half second still gives the cats back to touch";
+    EXPECT_FALSE(mj().停止猫咪移动);
+    EXPECT_FALSE(cat(1, 2).isYidong) << "the walk waits for the half second";
+    game->seconds(0.5);
+    EXPECT_TRUE(cat(1, 2).isYidong);
+    EXPECT_TRUE(touchable(*last));
+
+    // A hold starting inside the half second keeps the cats halted; its own release wakes them.
+    mj().停止所有猫移动(nullptr, true, false);
+    game->seconds(0.1);
+    mj().开始所有猫移动(false, true);
+    mj().停止所有猫移动(nullptr, true, false);
+    game->seconds(1);
+    EXPECT_FALSE(cat(1, 2).isYidong);
     EXPECT_FALSE(touchable(*last));
-    EXPECT_TRUE(mj().停止猫咪移动);
+}
+
+TEST_F(Controls, WithoutTheBellAReleaseStillGivesTheCatsBackToTouch) {
+    start(record(100, {{1, plain(2)}}));
+    mj().停止移动 = 0;
+    mj().停止所有猫移动(nullptr, true, false);
+    game->seconds(1);
+    mj().开始所有猫移动(false, true);
+    for (auto& item : mj().list(1))
+        EXPECT_TRUE(touchable(*item.obj));
 }
 
 TEST_F(Controls, SendingAsideDrawsThePlacesOnceAndReusesThemPastThirty) {

@@ -32,6 +32,7 @@ inline tovrel::SaveRecord record(int64_t ziyuan,
     r.gameTime = static_cast<int>(now->wholeDays());
     r.outline = static_cast<int>(now->wholeMinutes());
     r.停止移动 = 1;
+    r.主界面指引 = 1; // the first-play guide was seen
     for (const auto& [kind, list] : cats) {
         auto& c = r.counts[kind - 1];
         for (bool girls : {true, false})

@@ -128,6 +128,43 @@ TEST_F(Roster, TwoFullStarWhitesBecomeABlackCatWhereTheFirstStood) {
     EXPECT_EQ(copies("升级黑(Clone)"), 0) << "a spark lasts a second";
 }
 
+TEST_F(Roster, EverySaveOfAPurchaseOrMergeHoldsTheWholeOperation) {
+    // (operation, a save written just before, so the operation falls inside the 5-s window)
+    const std::pair<const char*, bool> cases[] = {
+        {"buy", false}, {"buy", true}, {"merge", false}, {"merge", true}};
+    for (auto [what, inWindow] : cases) {
+        std::string name = std::string(what) + (inWindow ? " inside the window" : "");
+        start(record(1000, {{1, {{2, 0, false}, {2, 0, false}}}}));
+        game->seconds(6);
+        if (inWindow) {
+            game->gm().saveData();
+            game->frames(1);
+        }
+        auto state = [&](const nlohmann::json& rec) {
+            return std::tuple(rec["ziyuan"].get<std::string>(), rec["baimao"]["len"].get<int>(),
+                              rec.contains("heimao") ? rec["heimao"]["len"].get<int>() : 0);
+        };
+        auto before = state(coretest::saved(dir, "MaoXinxi"));
+        if (std::string(what) == "buy")
+            mj().addBaimao();
+        else
+            mj().addHeimao();
+        auto after = std::tuple(std::to_string(mj().mZhi.ziyuan), static_cast<int>(mj().baimao.y),
+                                static_cast<int>(mj().heimao.y));
+        ASSERT_NE(before, after) << name;
+        // Whenever the process could die, the file holds the state before or after, never a mix.
+        bool written = false;
+        for (int frame = 0; frame < 6 * 60; ++frame) {
+            game->frames(1);
+            auto now = state(coretest::saved(dir, "MaoXinxi"));
+            ASSERT_TRUE(now == before || now == after) << name << " at frame " << frame;
+            written = written || now == after;
+        }
+        EXPECT_TRUE(written) << name;
+        game.reset();
+    }
+}
+
 TEST_F(Roster, ExperienceIsBoughtOnlyWithMoreThanItsPrice) {
     // A white cat with one star pays E × 1 × 2 × 2 a bit; a blue catgirl with none E × 3 × 2 × 10.
     start(record(4, {{1, {{1, 0, false}}}, {3, {{3, 35, false}, {4, 0, false}, {0, 0, true}}}}));

@@ -145,6 +145,20 @@ TEST_F(Touch, HoldingAOneStarWhiteCatPaysFortyABitUntilTheFingerLifts) {
     EXPECT_EQ(m.经验, fed) << "no food after the release";
 }
 
+TEST_F(Touch, ABankAtExactlyTheBitsPriceSaysSoInsteadOfThrowingFood) {
+    start(record(40, {{1, {{1, 0, false}}}}));
+    auto& m = pin(cat(1, 0));
+    std::string at = above(m, 0.2f);
+    play("down " + at + "\nwait 40\nup " + at + "\n");
+    game->frames(20);
+    EXPECT_EQ(copies("食用效果(Clone)"), 0) << "no food flies for nothing";
+    EXPECT_EQ(mj().提示文本, tovrel::maoButton::kJustThePrice);
+    EXPECT_EQ(mj().dump()["windows"]["reward"], false) << "not short: no offer";
+    game->frames(40);
+    EXPECT_EQ(m.经验, 0);
+    EXPECT_EQ(mj().mZhi.ziyuan, 40);
+}
+
 TEST_F(Touch, AFullStarCatShowsAFullBarAndIsNotFed) {
     start(record(100000, {{2, {{3, 0, false}}}}));
     auto& m = pin(cat(2, 0));
@@ -233,6 +247,26 @@ TEST_F(Touch, AQuickDoubleTapFindsAWanderingCatStillUnderTheFinger) {
     game->frames(15);
     EXPECT_EQ(mj().提示窗口文本, "需要满星级的猫咪!")
         << "carried by the finger, the cat rests exactly on the press";
+}
+
+TEST_F(Touch, CatsCanBeHeldAgainAfterQuickTapsOnTwoCatsOrADoubleTap) {
+    // (taps on the first cat, then on the second, frames apart): a refused release must not lock touch out.
+    const std::tuple<const char*, int, int> cases[] = {{"two cats", 0, 1}};
+    for (auto [what, first, second] : cases) {
+        start(record(100000, {{1, {{0, 0, false}, {0, 0, false}, {0, 0, false}}}}));
+        auto& a = pin(cat(1, static_cast<size_t>(first)));
+        auto& b = pin(cat(1, static_cast<size_t>(second)));
+        auto& c = pin(cat(1, 2));
+        play(tap(above(a, 0.2f), 4) + "wait 10\n" + tap(above(b, 0.2f), 4));
+        game->frames(60);
+        EXPECT_FALSE(mj().停止猫咪移动) << what;
+        play("down " + above(c, 0.2f) + "\n");
+        game->frames(10);
+        EXPECT_TRUE(touch(1, 2).是否持续) << what << ": a third cat can be held";
+        play("up " + above(c, 0.2f) + "\n");
+        game->frames(2);
+        game.reset();
+    }
 }
 
 TEST_F(Touch, AReleaseEndsTheHoldWhateverWindowIsOpen) {

@@ -8,6 +8,7 @@
 #include "services/SoundManagerN.h"
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 using namespace sound_test;
@@ -214,10 +215,10 @@ TEST_F(Sound, VolumesGoThroughTheSettingsFile) {
     settings.setFloat("bgm", 0.3f);
     sound().loadVolumes();
     EXPECT_FLOAT_EQ(sound().musicVolume(), 0.3f);
-    EXPECT_FLOAT_EQ(sound().effectVolume(), 0.0f) << "an absent key reads as 0";
+    EXPECT_FLOAT_EQ(sound().effectVolume(), 1.0f) << "an absent volume is a first launch's: full";
     started();
     EXPECT_FLOAT_EQ(music().volume(), 0.3f);
-    EXPECT_FLOAT_EQ(effect().volume(), 0.0f);
+    EXPECT_FLOAT_EQ(effect().volume(), 1.0f);
 
     sound().setMusicVolume(0.65f);
     sound().setEffectVolume(0.39f);
@@ -230,6 +231,28 @@ TEST_F(Sound, VolumesGoThroughTheSettingsFile) {
     engine::Scene noStore;
     noStore.createNode("Main Camera");
     EXPECT_FALSE(SoundManager::Instance(noStore)->saveVolumes());
+}
+
+TEST_F(Sound, MissingOrUnreadableSettingsNeverLeaveTheGameSilent) {
+    // (settings file, music volume, effect volume); nullptr: no file at all
+    const std::tuple<const char*, float, float> cases[] = {
+        {nullptr, 1.0f, 1.0f},
+        {"{}", 1.0f, 1.0f},
+        {"not json at all", 1.0f, 1.0f},
+        {R"({"bgm":0,"effect":1})", 0.0f, 1.0f},
+        {R"({"bgm":0.25})", 0.25f, 1.0f},
+    };
+    for (auto [text, bgm, effect] : cases) {
+        std::filesystem::path file = dir.path / "settings.json";
+        std::filesystem::remove(file);
+        if (text) std::ofstream(file) << text;
+        settings = engine::Settings(file);
+        settings.load();
+        sound().loadVolumes();
+        std::string what = text ? text : "no file";
+        EXPECT_FLOAT_EQ(sound().musicVolume(), bgm) << what;
+        EXPECT_FLOAT_EQ(sound().effectVolume(), effect) << what;
+    }
 }
 
 TEST_F(Sound, TheSecondServiceStartsTheMainMusic) {

@@ -9,6 +9,7 @@
 #include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui {
@@ -28,22 +29,36 @@ void Text::describe(FieldList<Text>& f) {
         render::readTextStyle(j, s);
         t.fontSize = s.size, t.alignment = s.align, t.lineSpacing = s.lineSpacing, t.wrap = s.wrap;
     });
+    f.field("shrinkToFit", &Text::shrinkToFit, kSceneData);
     f.field("fontSize", &Text::fontSize, kAnimated);
     f.animateText(
         "text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& v) { t.setText(v); });
 }
 
-render::FontFace* Text::face(float pixelsPerUnit, int& px) const {
+render::FontFace* Text::face(float size, float pixelsPerUnit, int& px) const {
     auto* r = node().scene().service<render::Renderer>();
-    px = static_cast<int>(std::lround(fontSize * pixelsPerUnit));
+    px = static_cast<int>(std::lround(size * pixelsPerUnit));
     return r && px > 0 ? r->fonts().face(font, px) : nullptr;
+}
+
+float Text::fittedSize(float pixelsPerUnit, float w, float h) const {
+    if (!shrinkToFit || wrap) return fontSize;
+    int px = 0;
+    render::FontFace* f = face(fontSize, pixelsPerUnit, px);
+    if (!f) return fontSize;
+    Vec2 want = render::measureText(*f, chars_, {fontSize, alignment, lineSpacing, false}, fontSize / px);
+    float k = 1.0f;
+    if (want.x > w && want.x > 0) k = std::min(k, w / want.x);
+    if (want.y > h && want.y > 0) k = std::min(k, h / want.y);
+    // Glyph advances round to whole pixels, so aim a little inside the rectangle.
+    return k < 1.0f ? fontSize * k * 0.97f : fontSize;
 }
 
 Vec2 Text::preferredSize() {
     Canvas* canvas = Canvas::of(node());
     float scale = canvas ? canvas->scale() : 1.0f;
     int px = 0;
-    render::FontFace* f = face(scale, px);
+    render::FontFace* f = face(fontSize, scale, px);
     if (!f) return {};
     return render::measureText(*f, chars_, {fontSize, alignment, lineSpacing, false}, fontSize / px);
 }
@@ -52,13 +67,18 @@ void Text::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
     Color c = drawColor(alpha);
     if (chars_.empty() || c.a <= 0.0f) return;
     int px = 0;
-    render::FontFace* f = face(render::pixelLength(l.toPixels, {0, 1}), px);
+    float unitPx = render::pixelLength(l.toPixels, {0, 1});
+    std::array<float, 4> fitFor{unitPx, l.rect.w, l.rect.h, fontSize};
+    if (dirty_ || fitFor != fitFor_) {
+        fitted_ = fittedSize(unitPx, l.rect.w, l.rect.h);
+        fitFor_ = fitFor;
+    }
+    float size = fitted_;
+    render::FontFace* f = face(size, unitPx, px);
     if (!f) return;
-    Key key{px,       fontSize,    l.rect.w,    l.rect.h,    l.rect.x,
-            l.rect.y, lineSpacing, alignment.h, alignment.v, wrap};
+    Key key{px, size, l.rect.w, l.rect.h, l.rect.x, l.rect.y, lineSpacing, alignment.h, alignment.v, wrap};
     if (dirty_ || !(key == built_)) {
-        render::layoutText(*f, chars_, {fontSize, alignment, lineSpacing, wrap}, l.rect, fontSize / px,
-                           mesh_);
+        render::layoutText(*f, chars_, {size, alignment, lineSpacing, wrap}, l.rect, size / px, mesh_);
         built_ = key;
         dirty_ = false;
     }

@@ -6,6 +6,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
 
+#include <array>
 #include <string>
 
 namespace engine::render {
@@ -23,6 +24,8 @@ public:
     render::TextAlign alignment;
     float lineSpacing = 1.0f;
     bool wrap = true;
+    // An unwrapped label drawn smaller rather than past its rectangle.
+    bool shrinkToFit = false;
 
     Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
     const std::string& text() const { return text_; }
@@ -36,7 +39,9 @@ public:
     void drawUi(render::DrawContext& ctx, const UiLayout& layout, float alpha) override;
 
 private:
-    render::FontFace* face(float pixelsPerUnit, int& px) const;
+    render::FontFace* face(float size, float pixelsPerUnit, int& px) const;
+    // fontSize, or less when shrinkToFit and the text is wider or taller than the rectangle.
+    float fittedSize(float pixelsPerUnit, float w, float h) const;
 
     std::string text_;
     std::u32string chars_;
@@ -50,6 +55,9 @@ private:
         bool operator==(const Key&) const = default;
     } built_;
     bool dirty_ = true;
+    // The fitted size, measured again only when the text, the rectangle or the scale change.
+    std::array<float, 4> fitFor_{};
+    float fitted_ = 0;
 };
 
 } // namespace engine::ui
