@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "engine/anim/Module.h"
+#include "engine/app/QuitSignals.h"
 #include "engine/audio/Module.h"
 #include "engine/io/Json.h"
 #include "engine/io/SceneLoader.h"
@@ -16,6 +17,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
@@ -289,12 +291,13 @@ int Application::run() {
     if (!options_.frames && options_.headless && !script_) limit = 1;
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!quit_ && scene_->time().frameCount < limit) {
+    while (!quit_ && !quitSignal() && scene_->time().frameCount < limit) {
         uint64_t now = SDL_GetPerformanceCounter();
         double dt = options_.headless ? Time::kFixedStep : static_cast<double>(now - last) / freq;
         last = now;
         frame(dt);
     }
+    if (int sig = quitSignal()) spdlog::info("quitting on signal {} ({})", sig, strsignal(sig));
     // Leaving is a quit for the game too: it saves here.
     scene_->broadcastQuit();
     int code = scriptFailed_ ? 1 : 0;
