@@ -4,9 +4,19 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+SOAK_BUILD ?= build-soak
+# Six runs of 20 minutes of play each (60 frames a second), one seed: two hours of play.
+SOAK_SEED ?= 1
+SOAK_SEGMENTS ?= 6
+SOAK_FRAMES ?= 72000
+SOAK_MAX_GROWTH ?= 15
+KILLS ?= 300
+KILL_FRAMES ?= 600
+# --known-bank-first: report, without failing, saves whose bank was written before their roster.
+KILLTEST_FLAGS ?=
 ARGS ?=
 
-.PHONY: deps build play test unit fuzz bench format clean
+.PHONY: deps build play test unit fuzz bench soak-build soak killtest format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -45,8 +55,23 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS)
 	@set -e; for b in $$(find build-bench/bench -type f -name 'bench_*' -perm -u+x | sort); do $$b; done
 
+# The monkey on an optimised build: long runs with restarts, and SIGKILLs at random moments.
+soak-build: deps
+	@cmake -S . -B $(SOAK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVREL_BENCH=OFF >/dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target tovrel tovrel_soak
+
+soak: soak-build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./$(SOAK_BUILD)/tests/soak/tovrel_soak \
+	  --exe $(SOAK_BUILD)/tovrel --seed $(SOAK_SEED) --segments $(SOAK_SEGMENTS) --frames $(SOAK_FRAMES) \
+	  --max-growth $(SOAK_MAX_GROWTH)
+
+killtest: soak-build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./$(SOAK_BUILD)/tests/soak/tovrel_soak \
+	  --exe $(SOAK_BUILD)/tovrel --seed $(SOAK_SEED) --kills $(KILLS) --kill-frames $(KILL_FRAMES) \
+	  $(KILLTEST_FLAGS)
+
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) build-bench
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) build-bench
