@@ -4,9 +4,19 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
+SOAK_BUILD ?= build-soak
+# Six runs of 20 minutes of play each (60 frames a second), one seed: two hours of play.
+SOAK_SEED ?= 1
+SOAK_SEGMENTS ?= 6
+SOAK_FRAMES ?= 72000
+SOAK_MAX_GROWTH ?= 15
+KILLS ?= 300
+KILL_FRAMES ?= 600
+# --known-bank-first: report, without failing, saves whose bank was written before their roster.
+KILLTEST_FLAGS ?=
 ARGS ?=
 
-.PHONY: deps build play test check-format unit fuzz bench format clean killtest
+.PHONY: deps build play test check-format unit fuzz bench soak-build soak killtest killtest-buymerge format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -54,15 +64,30 @@ bench: deps
 
 # The buy-and-merge kill test at length: the real game killed with SIGKILL at KILL_RUNS random moments.
 KILL_RUNS ?= 400
-killtest: deps
+killtest-buymerge: deps
 	@cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVREL_SANITIZE=ON \
 	  -DTOVREL_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS) --target test_core
 	cd $(TEST_BUILD) && KILLTEST_RUNS=$(KILL_RUNS) ASAN_OPTIONS=detect_leaks=0 \
 	  ./tests/core/test_core --gtest_filter='KillTest.*'
 
+# The monkey on an optimised build: long runs with restarts, and SIGKILLs at random moments.
+soak-build: deps
+	@cmake -S . -B $(SOAK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVREL_BENCH=OFF >/dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target tovrel tovrel_soak
+
+soak: soak-build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./$(SOAK_BUILD)/tests/soak/tovrel_soak \
+	  --exe $(SOAK_BUILD)/tovrel --seed $(SOAK_SEED) --segments $(SOAK_SEGMENTS) --frames $(SOAK_FRAMES) \
+	  --max-growth $(SOAK_MAX_GROWTH)
+
+killtest: soak-build
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./$(SOAK_BUILD)/tests/soak/tovrel_soak \
+	  --exe $(SOAK_BUILD)/tovrel --seed $(SOAK_SEED) --kills $(KILLS) --kill-frames $(KILL_FRAMES) \
+	  $(KILLTEST_FLAGS)
+
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) build-bench
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) build-bench

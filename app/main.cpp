@@ -1,6 +1,7 @@
 // The `tovrel` executable: parses the command line, builds the engine and the game, runs the loop.
 #include "core/Install.h"
 #include "engine/app/Application.h"
+#include "engine/app/QuitSignals.h"
 #include "game/Install.h"
 
 #include <iostream>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     auto parsed = engine::parseCommandLine(args, std::cout, std::cerr);
     if (!parsed.options) return parsed.exitCode;
 
+    engine::installQuitSignals();
     engine::Application app(*parsed.options);
     std::string error;
     bool ok = app.init(tovrel::installGame, &error);

@@ -1,60 +1,16 @@
-// Random fingers on a rich game: taps on every control, holds and double taps on the field, swipes,
-// clock jumps and trips to the background, and at the end the roster, the bank, the counters and
-// the save must still agree with each other. Under the sanitizers this is also a crash hunt.
+// Random fingers on a rich game, and at the end the roster, the bank, the counters and the save must
+// still agree with each other. Under the sanitizers this is also a crash hunt.
+#include "Agreement.h"
+#include "Fingers.h"
 #include "ScenarioFixture.h"
-
-#include <random>
 
 namespace {
 
 using namespace scenario;
 
-// Canvas points of the main screen's controls and of the windows' buttons.
-constexpr std::pair<int, int> kControls[] = {
-    {115, 1766}, {285, 1766}, {455, 1766}, {625, 1766}, {795, 1766}, {965, 1766}, // store
-    {978, 128},  {978, 258},  {978, 388},  {978, 518},  {978, 648},               // right column
-    {106, 474},  {106, 604},  {106, 1052}, {106, 1182},                           // left column
-    {336, 191},                                                                   // bonus badge
-    {540, 1170}, {540, 1497}, {540, 1410}, {540, 1140}, {900, 120},  {540, 300},  // windows, video
-};
-
-std::string randomFingers(uint32_t seed, int frames) {
-    std::mt19937 r(seed);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(r); };
-    std::ostringstream s;
-    s << "wait 30\n";
-    for (int f = 30; f < frames;) {
-        int k = pick(0, 99);
-        if (k < 50) {
-            auto [x, y] = pick(0, 9) < 8 ? kControls[pick(0, static_cast<int>(std::size(kControls)) - 1)]
-                                         : std::pair{pick(0, 1079), pick(0, 1919)};
-            s << "tap " << x << " " << y << "\n";
-            f += 1;
-        } else if (k < 70) {
-            int n = pick(5, 150);
-            s << "hold " << pick(100, 980) << " " << pick(400, 1500) << " " << n << "\n";
-            f += n;
-        } else if (k < 78) {
-            int n = pick(5, 60);
-            s << "swipe " << pick(0, 1079) << " " << pick(0, 1919) << " " << pick(0, 1079) << " "
-              << pick(0, 1919) << " " << n << "\n";
-            f += n;
-        } else if (k < 84) {
-            int x = pick(100, 980), y = pick(400, 1500);
-            s << "hold " << x << " " << y << " 4\nwait 10\nhold " << x << " " << y << " 4\n";
-            f += 18;
-        } else if (k < 87) {
-            s << "clock +" << pick(1, 40) << "h\n";
-        } else if (k < 89) {
-            s << "pause\nwait 5\nresume\n";
-            f += 5;
-        } else {
-            int n = pick(1, 90);
-            s << "wait " << n << "\n";
-            f += n;
-        }
-    }
-    return s.str();
+void expectNone(const Faults& faults, const std::string& where) {
+    for (const auto& f : faults)
+        ADD_FAILURE() << where << ": " << f;
 }
 
 TEST_F(Run, RandomFingersLeaveTheRosterTheBankAndTheSaveInAgreement) {
@@ -69,27 +25,17 @@ TEST_F(Run, RandomFingersLeaveTheRosterTheBankAndTheSaveInAgreement) {
     writeSave(r);
     nlohmann::json end = run(randomFingers(20261223, 3000), "fingers");
 
-    const auto& mj = end["Main_Jumao"];
-    int counted = 0;
-    for (const char* kind : {"baimao", "heimao", "lanmao", "hongmao", "huangmao"})
-        counted += mj[kind][1].get<int>();
-    EXPECT_EQ(mj["maoSize"], counted);
-    EXPECT_EQ(end["cats"].size(), static_cast<size_t>(counted));
-    EXPECT_EQ(mj["mZhi"]["mao"], counted);
-    EXPECT_EQ(end["MaoMoudle"]["maoNum"], counted);
-    EXPECT_EQ(end["MaoMoudle"]["food"], mj["mZhi"]["ziyuan"]);
-    EXPECT_GE(mj["mZhi"]["ziyuan"].get<int64_t>(), 0);
-    EXPECT_LE(counted, 30 + 4) << "the store stops at the roster's limit";
-    for (const auto& c : end["cats"]) {
-        int k = c["kind"];
-        EXPECT_GE(c["星级"].get<int>(), 0);
-        EXPECT_LE(c["星级"].get<int>(), k + 1) << "no cat past full stars";
-    }
+    expectNone(disagreements(end), "after the fingers");
+    SaveOnDisk saved = readSave(dir / "data");
+    expectNone(saved.faults, "the save");
+    expectNone(differences(persistentOf(end), persistentOf(saved.record), "the dump", "the save"),
+               "the save");
 
     // What the run saved loads back as the same roster.
     nlohmann::json again = run("wait 2\n", "reload");
-    for (const char* key : {"mZhi", "baimao", "heimao", "lanmao", "hongmao", "huangmao", "growUp", "拟态"})
-        EXPECT_EQ(again["Main_Jumao"][key], mj[key]) << key;
+    expectNone(disagreements(again), "after the reload");
+    expectNone(differences(persistentOf(end), persistentOf(again), "the dump before", "the dump after"),
+               "the reload");
 }
 
 } // namespace

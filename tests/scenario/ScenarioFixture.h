@@ -9,6 +9,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,8 +50,9 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("tovrel-scenario-" + std::to_string(::getpid()) + "-" + info->name());
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '-'); // parameterised tests
+        dir = fs::temp_directory_path() / ("tovrel-scenario-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }

@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/QuitSignals.h"
 #include "engine/io/Json.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -8,6 +9,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
@@ -232,12 +234,13 @@ int Application::run() {
     if (!options_.frames && options_.headless && !script_) limit_ = 1;
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!quit_ && scene().time().frameCount < limit_) {
+    while (!quit_ && !quitSignal() && scene().time().frameCount < limit_) {
         uint64_t now = SDL_GetPerformanceCounter();
         double dt = options_.headless ? Time::kFixedStep : static_cast<double>(now - last) / freq;
         last = now;
         frame(dt);
     }
+    if (int sig = quitSignal()) spdlog::info("quitting on signal {} ({})", sig, strsignal(sig));
     // Leaving is a quit for the game too: it saves here.
     scene().broadcastQuit();
     int code = scriptFailed_ ? 1 : 0;
