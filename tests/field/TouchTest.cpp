@@ -7,6 +7,7 @@
 #include "field/MaoAward.h"
 #include "field/maoButton.h"
 
+#include "engine/io/FieldsJson.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -153,7 +154,7 @@ TEST_F(Touch, ABankAtExactlyTheBitsPriceSaysSoInsteadOfThrowingFood) {
     game->frames(20);
     EXPECT_EQ(copies("食用效果(Clone)"), 0) << "no food flies for nothing";
     EXPECT_EQ(mj().提示文本, tovrel::maoButton::kJustThePrice);
-    EXPECT_EQ(mj().dump()["windows"]["reward"], false) << "not short: no offer";
+    EXPECT_EQ(engine::json::dump(mj())["windows"]["reward"], false) << "not short: no offer";
     game->frames(40);
     EXPECT_EQ(m.经验, 0);
     EXPECT_EQ(mj().mZhi.ziyuan, 40);
