@@ -2,6 +2,7 @@
 
 #include "engine/anim/Module.h"
 #include "engine/audio/Module.h"
+#include "engine/io/FieldsJson.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/nav/Module.h"
 #include "engine/physics/Module.h"
