@@ -44,6 +44,11 @@ TEST(Options, WrongValuesExitTwoWithOneLine) {
         {"--data-dir", ""},
         {"--bogus"},
         {"--frames", "99999999999999999999"},
+        // A folder is no script; a scene is a resource path inside the assets folder.
+        {"--script", "/tmp"},
+        {"--scene", "/etc/passwd"},
+        {"--scene", "../outside"},
+        {"--scene", "scenes/../../outside"},
     };
     for (const auto& c : cases) {
         std::string err;

@@ -3,6 +3,7 @@
 #include "engine/io/Json.h"
 
 #include <charconv>
+#include <filesystem>
 #include <ostream>
 
 #ifndef TOVREL_VERSION
@@ -24,6 +25,15 @@ constexpr const char* kUsage = R"(usage: tovrel [options]
   --scene PATH                 open another scene file (developers: scenes/showcase …)
   --help, --version
 )";
+
+// A scene is named by its resource path: relative, and never climbing out of the assets folder.
+bool insideAssets(const std::string& path) {
+    std::filesystem::path p(path);
+    if (p.is_absolute() || p.has_root_name()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
 
 std::optional<uint64_t> parseCount(const std::string& s) {
     uint64_t v = 0;
@@ -65,12 +75,18 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, std::os
             if (!value(v) || v.empty()) return fail(a + " needs a path");
             if (a == "--data-dir")
                 o.dataDir = v;
-            else if (a == "--script")
+            else if (a == "--script") {
+                std::error_code ec;
+                if (std::filesystem::is_directory(v, ec))
+                    return fail("--script expects a file, \"" + v + "\" is a folder");
                 o.script = v;
-            else if (a == "--dump-state")
+            } else if (a == "--dump-state")
                 o.dumpState = v;
             else if (a == "--screenshot")
                 o.screenshot = v;
+            else if (!insideAssets(v))
+                return fail("--scene expects a scene of the assets folder, like scenes/showcase, got \"" + v +
+                            "\"");
             else
                 o.scenePath = v;
         } else if (a == "--frames" || a == "--seed") {
