@@ -10,7 +10,10 @@
 #include "engine/core/Calendar.h"
 #include "engine/io/Json.h"
 
+#include <SDL.h>
 #include <array>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -73,5 +76,18 @@ struct GameStage {
         return pen ? static_cast<int>(pen->childCount()) : 0;
     }
 };
+
+// The main of a benchmark program that runs the game: headless video, no audio device.
+inline int runHeadless(int argc, char** argv) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    SDL_Init(SDL_INIT_VIDEO);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}
 
 } // namespace bench

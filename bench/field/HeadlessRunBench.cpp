@@ -41,13 +41,5 @@ BENCHMARK(BM_HeadlessRun)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(
 } // namespace
 
 int main(int argc, char** argv) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    SDL_Init(SDL_INIT_VIDEO);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SDL_Quit();
-    return 0;
+    return bench::runHeadless(argc, argv);
 }

@@ -260,13 +260,5 @@ int main(int argc, char** argv) {
         bench::writeSave(argv[2], k33Cats);
         return 0;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    SDL_Init(SDL_INIT_VIDEO);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SDL_Quit();
-    return 0;
+    return bench::runHeadless(argc, argv);
 }
