@@ -170,8 +170,9 @@ bool gacha::结算(engine::Vec2 位置) {
         if (d < best) best = d, nearest = t;
     }
     if (!nearest) return false;
+    // The deal after the last shot is asked for when the shot ends (回到空闲), not here: an earlier
+    // shot's countdown would otherwise deal a new board under the last ball in flight.
     翻开(*nearest);
-    if (auto* t = timing.get()) t->开始携程([this] { 奖励发放(); }, 1.0f);
     return true;
 }
 
