@@ -39,7 +39,7 @@ struct AccountSettings {
     TapConfig tap;
     FcmParams fcm;
     bool debug = false;
-    // Headless runs (tests, tools) skip sign-in unless this is set.
+    // Headless and scripted runs (tests, bug reports) skip sign-in unless this is set.
     bool headless = false;
     AccountStandIn standIn;
 

@@ -37,9 +37,12 @@ bool AccountSystem::begin() {
 void AccountSystem::use(AccountSettings settings) {
     begun_ = true;
     settings_ = std::move(settings);
-    enabled_ = !headless_ || settings_.headless;
+    // Scripted runs are tests and bug reports: like headless ones, they see the dialogs only on request.
+    auto* app = scene_.service<engine::Application>();
+    bool scripted = app && app->options().script.has_value();
+    enabled_ = (!headless_ && !scripted) || settings_.headless;
     if (!enabled_)
-        spdlog::info("sign-in and age checks skipped: headless run ({} does not ask for them)",
+        spdlog::info("sign-in and age checks skipped: headless or scripted run ({} does not ask for them)",
                      AccountSettings::kFile);
     else if (usingLocal())
         spdlog::info("sign-in: local stand-ins for TapTap and the 4399 service");

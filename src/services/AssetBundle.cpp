@@ -40,7 +40,8 @@ std::optional<std::string> AssetBundle::bytes(const std::string& assetName) cons
     std::string out(st.size, '\0');
     zip_int64_t got = zip_fread(f, out.data(), st.size);
     // A member whose data fails its checksum reads short or fails here.
-    bool whole = got == static_cast<zip_int64_t>(st.size) && zip_fclose(f) == 0;
+    bool closed = zip_fclose(f) == 0;
+    bool whole = got == static_cast<zip_int64_t>(st.size) && closed;
     if (!whole) return std::nullopt;
     return out;
 }
