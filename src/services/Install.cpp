@@ -1,8 +1,11 @@
 #include "services/Install.h"
 
+#include "services/AssetBundleManager.h"
+#include "services/DbSystem.h"
 #include "services/DelayCallManager.h"
 #include "services/FontBeat.h"
 #include "services/Layout.h"
+#include "services/ObjPool.h"
 #include "services/SoundManager.h"
 #include "services/SoundManagerN.h"
 #include "services/Timing.h"
@@ -62,6 +65,9 @@ void installServices(engine::EngineSetup& setup) {
     setup.registry.add<imageMask>();
     setup.registry.add<maskAnima>();
     setup.registry.add<upstarMask>();
+    setup.registry.add<DbSystem>();
+    setup.registry.add<AssetBundleManager>();
+    setup.registry.add<ObjPool>();
     bindSound(setup.bindings);
     bindMask<maskAnima>(setup.bindings);
     bindMask<upstarMask>(setup.bindings);
