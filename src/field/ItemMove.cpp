@@ -49,7 +49,7 @@ void ItemMove::fixedUpdate() {
     // The destinations are in world units; the item moves in its parent's space.
     engine::Vec3 origin = node().parent() ? node().parent()->worldPosition() : engine::Vec3{};
     if (!targetinit) {
-        node().setLocalScale({0.3f, 0.3f, 0});
+        node().setLocalScale({飞行尺寸.x, 飞行尺寸.y, 0});
         engine::Vec3 w = scene().random().range(0, 1) == 0 ? terget1 : terget2;
         terget = {w.x - origin.x, w.y - origin.y, 0};
         targetinit = true;

@@ -23,6 +23,8 @@ public:
     bool targetinit = false;
     float starttime = 0;
     int32_t awardNum = 0;
+    // The scale it flies at; a cat's item keeps the size it had above the cat.
+    engine::Vec3 飞行尺寸{0.3f, 0.3f, 0};
 
     static void describe(engine::FieldList<ItemMove>& f);
     void start() override;

@@ -9,6 +9,7 @@
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace tovrel {
@@ -42,6 +43,15 @@ void MaoAward::start() {
     if (auto* face = biaoqing ? biaoqing->getComponent<engine::render::SpriteRenderer>() : nullptr)
         putong = face->sprite();
     move = node().getComponent<MaoMove>();
+}
+
+void MaoAward::fixedUpdate() {
+    if (!isJIshi || !move) return;
+    auto* agent = node().getComponent<engine::nav::NavAgent>();
+    if (!agent || agent->velocity().length() > 0.15f) return;
+    engine::Vec3 p = node().localPosition();
+    float dx = p.x - move->terget.x, dy = p.y - move->terget.y;
+    if (dx * dx + dy * dy <= kCrowded * kCrowded) daodamudidi();
 }
 
 void MaoAward::显示道具() {
@@ -86,6 +96,8 @@ void MaoAward::setAwardState(bool isOpen, bool isAnima) {
         auto* fly = copy.getComponent<ItemMove>();
         if (!fly) fly = &copy.addComponent<ItemMove>();
         fly->awardNum = 奖励数();
+        engine::Vec3 size = 当前道具_->lossyScale();
+        fly->飞行尺寸 = {size.x, size.y, 0};
         fly->isMove = true;
     }
     if (move) move->initPoi();

@@ -17,6 +17,9 @@ class MaoMove;
 class MaoAward : public engine::ComponentOf<MaoAward, MaoAwardBase> {
 public:
     static constexpr const char* kTypeName = "MaoAward";
+    // Cats coming home together jostle at the delivery point and cannot all stand on it: one that
+    // has stopped this close to it has arrived.
+    static constexpr float kCrowded = 0.6f;
 
     int type = 0;
     int awardSize = 0;
@@ -32,6 +35,7 @@ public:
     // "kind", "daoju", "拟态道具": [path…], "biaoqing", "chili"
     static void describe(engine::FieldList<MaoAward>& f);
     void start() override;
+    void fixedUpdate() override;
 
     void setAwardState(bool isOpen, bool isAnima) override;
     void daodamudidi();
