@@ -1,5 +1,6 @@
 #include "field/MaoAward.h"
 
+#include "core/GameMain.h"
 #include "core/Main_Jumao.h"
 #include "core/SceneLinks.h"
 #include "field/AwardRules.h"
@@ -49,8 +50,12 @@ void MaoAward::fixedUpdate() {
     if (!isJIshi || !move) return;
     auto* agent = node().getComponent<engine::nav::NavAgent>();
     if (!agent || agent->velocity().length() > 0.15f) return;
+    // Only at the delivery point: a carrying cat halted anywhere else keeps its award.
+    auto* gm = componentOn<GameMain>(findNode(scene(), "bg_map"));
+    if (!gm) return;
     engine::Vec3 p = node().localPosition();
-    float dx = p.x - move->terget.x, dy = p.y - move->terget.y;
+    engine::Vec2 home = gm->awardPoi[0];
+    float dx = p.x - home.x, dy = p.y - home.y;
     if (dx * dx + dy * dy <= kCrowded * kCrowded) daodamudidi();
 }
 
