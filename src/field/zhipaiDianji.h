@@ -1,5 +1,6 @@
 // Taps on the expedition boards: a release over a board "上", "右下", "左下", "右" or "左" switches
-// that board's automatic sending on or off.
+// that board's automatic sending on or off. It sits with the main screen's nodes, so it stops while
+// the main screen is hidden behind a puzzle level.
 #pragma once
 
 #include "engine/core/Component.h"
