@@ -7,6 +7,7 @@
 #include "core/jiazaiBase.h"
 #include "field/ItemMove.h"
 #include "field/MaoAward.h"
+#include "field/MaoJiao.h"
 #include "field/otherGameLock.h"
 #include "field/timeOverAward.h"
 
@@ -120,6 +121,17 @@ TEST_F(Expedition, AnAutomaticBoardSendsOneCatAtATimeAndItsCatsComeBackWhenItIsS
     EXPECT_EQ(bank().food, 108) << "four cats, two each";
 }
 
+TEST_F(Expedition, ABoardTapUnderAnOpenWindowBelongsToTheWindow) {
+    tovrel::SaveRecord r = record(0, {{1, plain(1)}});
+    r.自动 = 999;
+    start(r);
+    mj().增益窗口打开();
+    game->frames(30);
+    play("tap node Main_t/bg_map/上\n");
+    game->frames(3);
+    EXPECT_FALSE(game->gm().白猫自动);
+}
+
 TEST_F(Expedition, AnAutomaticBoardStopsWhenTheAllowanceIsSpent) {
     start(record(0, {{2, plain(2)}}));
     tovrel::GameMain& g = game->gm();
@@ -190,6 +202,24 @@ TEST_F(Expedition, ASecondItemWithinAFifthOfASecondPaysWithoutTheSound) {
     game->frames(2);
     EXPECT_EQ(bank().food, 6);
     EXPECT_FLOAT_EQ(bank().pre获得音效, sounded);
+}
+
+TEST_F(Expedition, AnOpenMeowSourceMeowsAfterItsWaitAndDrawsTheNextOne) {
+    start(record(0));
+    auto* meow = tovrel::findNode(game->scene(), "bg_map/maojiao1")->getComponent<tovrel::MaoJiao>();
+    ASSERT_NE(meow, nullptr);
+    ASSERT_GE(meow->maojiao.size(), 11u);
+    meow->initMaojiao();
+    float set = meow->preTime;
+    game->seconds(4);
+    EXPECT_FLOAT_EQ(meow->preTime, set) << "closed, it keeps quiet";
+    meow->open();
+    game->seconds(2);
+    EXPECT_GT(meow->preTime, set);
+    EXPECT_GE(meow->randTime, 7.5f);
+    EXPECT_LE(meow->randTime, 13.0f);
+    EXPECT_GE(meow->当前, 0);
+    EXPECT_LE(meow->当前, 10);
 }
 
 TEST_F(Expedition, ParcelsOnePerFullHalfHourAwayUpToTwenty) {
