@@ -25,6 +25,8 @@ public:
     // True while the evolution window or a panel over the field is open, so a stray release on the
     // field does not wake the cats behind it.
     virtual bool 挡住猫() const = 0;
+    // The yarn-ball PK entry's label of free plays left; a panel without one has nothing to show.
+    virtual void gengxinPkSize() {}
 };
 
 } // namespace tovrel
