@@ -2,6 +2,7 @@
 
 #include "screens/details.h"
 #include "screens/mUIScript.h"
+#include "screens/musicB.h"
 #include "screens/newUI.h"
 #include "screens/taskSystem.h"
 
@@ -77,6 +78,8 @@ void bindTasks(engine::Bindings& b) {
     b.addMethod<newUI>("打开完成界面", Op<newUI>([](newUI& u, const nlohmann::json&) { u.打开完成界面(); }));
     b.addMethod<newUI>("前往", Op<newUI>([](newUI& u, const nlohmann::json& a) { u.前往(intArg(a)); }));
     b.addMethod<Task::details>("前往", &Task::details::前往);
+    b.addMethod<musicB>("播放出现音效", &musicB::播放出现音效);
+    b.addMethod<musicB>("播放消失音效", &musicB::播放消失音效);
 }
 
 } // namespace
@@ -86,6 +89,7 @@ void installScreens(engine::EngineSetup& setup) {
     setup.registry.add<Task::taskSystem>();
     setup.registry.add<Task::newUI>();
     setup.registry.add<Task::details>();
+    setup.registry.add<musicB>();
     bindPanel(setup.bindings);
     bindTasks(setup.bindings);
 }
