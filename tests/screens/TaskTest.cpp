@@ -74,6 +74,11 @@ TEST_F(Tasks, TwelveTasksShowInNumberOrderAndARefreshReusesTheRows) {
         }
         ui().更新任务信息();
     }
+    // A copied row's button opens its own task.
+    play("wait 20\ntap node Main_t/Main/Canvas/任务/面板/视窗/任务栏/3/按钮\nwait 2\n");
+    game->frames(24);
+    EXPECT_EQ(ui().当前打开的任务, 3);
+    EXPECT_EQ(label("面板/任务描述/任务名"), "任务3");
 }
 
 TEST_F(Tasks, UnknownAwardsAndMissingTasksShowZeroAndNothing) {
