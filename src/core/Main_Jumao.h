@@ -49,7 +49,7 @@ public:
     engine::NodeRef 经验条, m经验条, 食用效果;
     engine::NodeRef tishixinxi;
     float 开始时间 = 0;
-    int 上次下线时间 = 0;
+    int64_t 上次下线时间 = 0;
     int 数值增量 = 0;
     int 停止移动 = 0;
     int 拟态 = 0;
@@ -105,6 +105,7 @@ public:
     void initNewBaimao(int mao);
     void addHuangmao(engine::Vec2 poi);
     engine::Node* upstarMao(int mao, engine::Node* m0);
+    // nullptr, with a tip, once the roster holds RosterRules::kMostCats.
     engine::Node* 直接new一个猫(int mao, engine::Vec2 poi, bool 拟态);
 
     // Removal.

@@ -103,6 +103,11 @@ void Main_Jumao::addHuangmao(engine::Vec2 poi) {
 }
 
 engine::Node* Main_Jumao::直接new一个猫(int mao, engine::Vec2 poi, bool 拟态1) {
+    // The only way past the store's limit; it ends where a save of any kind still loads whole.
+    if (猫总数() >= RosterRules::kMostCats) {
+        xieRuTishi("猫咪太多啦, 先合成一些吧~");
+        return nullptr;
+    }
     auto [cat, move] = 复制猫(mao - 1, poi);
     move->xianzhiPoi = 1.5f;
     move->重置目标(true);

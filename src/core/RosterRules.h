@@ -7,6 +7,10 @@
 
 namespace tovrel::RosterRules {
 
+// The most cats the roster holds: the store stops at its limit of 30 and the lottery's cats stop
+// here, so no play gives more of one kind and every cat still has a walker in the crowd.
+inline constexpr int kMostCats = 50;
+
 // The stars a cat of this kind code tops out at.
 int 满星(int kind);
 // The row of "Config/consume" a count of cats reads: the count itself, kept within 1 … limit.

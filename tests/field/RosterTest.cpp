@@ -231,4 +231,20 @@ TEST_F(Roster, PrizeCatsPastTheLimitAreSortedLikeTheRest) {
     EXPECT_GE(mj().node().getComponent<tovrel::Layout>()->maoObj.size(), 36u);
 }
 
+// Prizes stop at the most the roster holds, so that every save play makes loads whole.
+TEST_F(Roster, PrizeCatsStopAtTheMostARosterHolds) {
+    start(record(1000, {{5, whites(tovrel::RosterRules::kMostCats - 1)}}));
+    EXPECT_NE(mj().直接new一个猫(5, {0, -2.0f}, false), nullptr);
+    EXPECT_EQ(mj().直接new一个猫(5, {0, -2.0f}, true), nullptr);
+    EXPECT_EQ(mj().huangmao.y, tovrel::RosterRules::kMostCats);
+    EXPECT_EQ(mj().huangmao.x, 0);
+    EXPECT_EQ(mj().猫总数(), tovrel::RosterRules::kMostCats);
+    game->quit();
+    auto rec = coretest::saved(dir, "MaoXinxi");
+    tovrel::SaveRecord back;
+    auto rep = back.read(rec);
+    EXPECT_TRUE(rep.rejected.empty());
+    EXPECT_EQ(back.counts[4].y, tovrel::RosterRules::kMostCats);
+}
+
 } // namespace
