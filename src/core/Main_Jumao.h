@@ -219,6 +219,8 @@ private:
     void 合成升级(int source);
     // Copies a template into "maoguanli" at pos (z 10) and counts it in; the caller finishes it.
     std::pair<engine::Node*, MaoMoveBase*> 复制猫(int templateIndex, engine::Vec2 pos);
+    // Where a new or merged cat wanted at `want` is seen: inside the field, in front of the orange cat.
+    engine::Vec2 出现位置(engine::Vec2 want);
     // Takes an item out of its list and the scene: the touch handler's vanish step, then destroy.
     void 移除(std::vector<MaoXinXi>& a, size_t i);
     void 计入(engine::Node* cat, MaoMoveBase* move, int kind, int style);
@@ -245,6 +247,10 @@ private:
     // up to below the counters, and between the side buttons.
     static constexpr float kFieldTop = 5.4f;
     static constexpr float kFieldHalfWidth = 3.6f;
+    // Above the store's buttons.
+    static constexpr float kFieldBottom = -6.4f;
+    // A small cat's drawn height above its feet and half its width.
+    static constexpr float kCatHeight = 1.0f, kCatHalfWidth = 0.5f;
     // The orange cat's drawn parts now: (widest reach from the feet sideways, highest above them).
     engine::Vec2 橘猫外形();
 };

@@ -39,14 +39,16 @@ TEST_F(Roster, TheNextCatCostsTheRowOfHowManyOfItsKindThereAre) {
     }
 }
 
-TEST_F(Roster, BuyingAWhiteCatPaysItsPriceAndPutsItAtTheOrangeCat) {
+TEST_F(Roster, BuyingAWhiteCatPaysItsPriceAndPutsItInFrontOfTheOrangeCat) {
     start(record(100));
     mj().addBaimao();
     EXPECT_EQ(mj().mZhi.ziyuan, 100 - table("baimao", 1));
     EXPECT_EQ(mj().baimao.y, 1);
     ASSERT_EQ(mj().baimaoList.size(), 1u);
     engine::Vec3 at = mj().baimaoList[0].obj->localPosition();
-    EXPECT_EQ(at, engine::Vec3(mj().node().localPosition().x, mj().node().localPosition().y, 10));
+    // At the orange cat's feet it would stand hidden behind it: it comes out just below them.
+    engine::Vec3 feet = mj().node().localPosition();
+    EXPECT_EQ(at, engine::Vec3(feet.x, feet.y - 0.6f, 10));
     EXPECT_EQ(mj().猫总数(), 1);
     EXPECT_EQ(bank().maoNum(), 1);
     EXPECT_EQ(game->label("Main_t/Main/Canvas/maoshuliang/text"), "1");
