@@ -118,7 +118,7 @@ TEST(SaveRecord, ABadMemberCostsOnlyItself) {
         {"int beyond 32 bits", R"({"allgamesize":4294967296})", "allgamesize",
          [](auto& r) { EXPECT_EQ(r.总游戏时间, 0); }},
         {"last save before year 1", R"({"outline":-5})", "outline", [](auto& r) { EXPECT_EQ(r.outline, 0); }},
-        {"one cat more of a kind than the roster holds", R"({"hongmao":{"nitai":0,"len":51,"czlen":0}})",
+        {"one cat more of a kind than the roster holds", R"({"hongmao":{"nitai":0,"len":100,"czlen":0}})",
          "hongmao.len", [](auto& r) { EXPECT_EQ(r.counts[3].y, 0); }},
         {"more cats than a roster holds", R"({"baimao":{"nitai":0,"len":100000,"czlen":0}})", "baimao.len",
          [](auto& r) { EXPECT_EQ(r.counts[0].y, 0); }},
