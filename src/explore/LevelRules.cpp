@@ -1,0 +1,132 @@
+#include "explore/LevelRules.h"
+
+namespace tovrel {
+
+std::optional<LevelRules::类型规则> LevelRules::规则(int type) {
+    static const char* const kChase = "猫咪遭遇敌人, 千万不要出现在敌人前后左右的位置！";
+    类型规则 r;
+    switch (type) {
+    case 1:
+        r = {30,
+             true,
+             kNoLimit,
+             6,
+             12,
+             20,
+             图标::时间,
+             SoundName::目标,
+             "猫咪们初到此地, 对于未知领域十分好奇, 探索整个区域, 经过所有路径！"};
+        break;
+    case 2:
+        r = {kNoLimit,
+             false,
+             25,
+             3,
+             10,
+             15,
+             图标::步数,
+             SoundName::探索,
+             "道路十分相似, 停留到目标地点完成任务, 猫咪不会在中途停下来！"};
+        break;
+    case 3:
+        r = {30, true, kNoLimit, 6, 12, 20, 图标::时间, SoundName::追逐战, kChase};
+        break;
+    case 4:
+        r = {30, false, kNoLimit, 6, 12, 20, 图标::不变, SoundName::追逐战, "小心了, 获取武器打败敌人！"};
+        break;
+    case 5:
+        r = {kNoLimit,
+             false,
+             25,
+             3,
+             10,
+             15,
+             图标::不变,
+             SoundName::气泡,
+             "迷幻的森林里飘忽着气泡, 利用气泡到达目的地！"};
+        break;
+    case 6:
+        r = {30, true, kNoLimit, 6, 12, 20, 图标::时间, SoundName::移动城市, kChase};
+        break;
+    case 8:
+        r = {kNoLimit,
+             false,
+             100,
+             10,
+             25,
+             50,
+             图标::步数,
+             SoundName::资源,
+             "在丛林中偶遇猫娘 <洛洛>, 和她比试比试, 谁获得的资源更多吧！ "
+             "比对方获得资源更多, 会获得更高的评分哦~"};
+        r.仅显示星级 = true;
+        break;
+    case 9:
+        r = {kNoLimit,
+             false,
+             25,
+             3,
+             10,
+             15,
+             图标::不变,
+             SoundName::传送,
+             "异次元空间开启, 似乎可以传送到另一个位置！"};
+        break;
+    case 11:
+        r = {60, true, kNoLimit, 10, 20, 30, 图标::时间, SoundName::boss战, kChase};
+        break;
+    default:
+        return std::nullopt;
+    }
+    return r;
+}
+
+int LevelRules::星级(const 类型规则& r, int value) {
+    if (value >= r.星级3) return 3;
+    if (value >= r.星级2) return 2;
+    if (value >= r.星级1) return 1;
+    return 0;
+}
+
+std::optional<int> LevelRules::资源星级(int h, int c) {
+    if (h - c <= 0) return 0;
+    if (c == 0) return 3;
+    double ratio = static_cast<double>(h) / c;
+    // The bands leave gaps on purpose: a value between them keeps the rating it had.
+    if (ratio > 1.5) return 3;
+    if (ratio > 1.3 && ratio < 1.5) return 2;
+    if (ratio > 1.1 && ratio < 1.25) return 1;
+    if (ratio < 1.1) return 0;
+    return std::nullopt;
+}
+
+int LevelRules::倍数百分比(int 星级) {
+    switch (星级) {
+    case 1:
+        return 120;
+    case 2:
+        return 150;
+    case 3:
+        return 200;
+    default:
+        return 100;
+    }
+}
+
+int LevelRules::最终奖励(int 关卡奖励, int 星级, bool 复活三倍) {
+    int64_t paid = static_cast<int64_t>(关卡奖励) * 倍数百分比(星级) / 100;
+    if (复活三倍) paid *= 3;
+    return static_cast<int>(paid);
+}
+
+std::string LevelRules::金币显示(int64_t num) {
+    if (num <= 1000) return std::to_string(num);
+    return std::to_string(num / 1000) + "K";
+}
+
+bool LevelRules::计时(int type) {
+    auto r = 规则(type);
+    return r && r->倒计时;
+}
+
+} // namespace tovrel
