@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace tovrel {
@@ -140,6 +141,11 @@ std::string_view LevelBoard::标签(格 c) const {
     for (int i = 0; i < gaps; ++i)
         back = next(back, d);
     return back;
+}
+
+格 LevelBoard::最近格(engine::Vec2 p) const {
+    return {static_cast<int>(std::lround(p.x + static_cast<float>(宽 / 2))),
+            static_cast<int>(std::lround(static_cast<float>(高 / 2) - p.y))};
 }
 
 bool LevelBoard::可停留(格 c) const {

@@ -6,6 +6,8 @@
 #include "explore/ExploreRecords.h"
 #include "explore/LevelFile.h"
 
+#include "engine/core/Math.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +62,14 @@ public:
     格 获取目标(int d, 格 from, std::string_view 主tag) const;
     // The tag of what blocks movers in a cell ("" for nothing), the hero excluded.
     std::string_view 标签(格 c) const;
+
+    // A cell's centre in the level root, before the root shifts by 中心偏移 to centre an even grid.
+    engine::Vec2 格中心(格 c) const {
+        return {static_cast<float>(-(宽 / 2) + c.x), static_cast<float>(高 / 2 - c.y)};
+    }
+    engine::Vec2 中心偏移() const { return {宽 % 2 == 0 ? 0.5f : 0.f, 高 % 2 == 0 ? -0.5f : 0.f}; }
+    // The cell whose centre is nearest a point of the level root.
+    格 最近格(engine::Vec2 p) const;
 
     bool inside(格 c) const { return c.x >= 0 && c.y >= 0 && c.x < 宽 && c.y < 高; }
     int index(格 c) const { return c.y * 宽 + c.x; }
