@@ -124,6 +124,29 @@ std::string LevelRules::金币显示(int64_t num) {
     return std::to_string(num / 1000) + "K";
 }
 
+int 探索关卡信息::*LevelRules::计数字段(int type) {
+    switch (type) {
+    case 2:
+        return &探索关卡信息::类型2;
+    case 3:
+        return &探索关卡信息::类型3;
+    case 4:
+        return &探索关卡信息::类型4;
+    case 5:
+        return &探索关卡信息::类型5;
+    case 6:
+        return &探索关卡信息::类型6;
+    case 8:
+        return &探索关卡信息::类型8;
+    case 9:
+        return &探索关卡信息::类型9;
+    case 11:
+        return &探索关卡信息::类型11;
+    default:
+        return &探索关卡信息::类型1;
+    }
+}
+
 bool LevelRules::计时(int type) {
     auto r = 规则(type);
     return r && r->倒计时;

@@ -2,6 +2,7 @@
 // rating and the reward. Pure, so the level manager, the checker and the tests agree on them.
 #pragma once
 
+#include "core/RosterRecords.h"
 #include "services/SoundName.h"
 
 #include <cstdint>
@@ -38,6 +39,8 @@ public:
     static int 最终奖励(int 关卡奖励, int 星级, bool 复活三倍);
     // The level's resource total: whole below 1001, thousands with "K" above.
     static std::string 金币显示(int64_t num);
+    // The progress counter a rules type advances; types without their own share 类型1.
+    static int 探索关卡信息::*计数字段(int type);
     // True for the types where a time limit is watched.
     static bool 计时(int type);
 };

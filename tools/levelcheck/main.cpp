@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    std::printf("| level | type | size | fewest swipes | cells slid | time | star bands | verdict |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| level | type | size | fewest swipes | cells slid | time | star bands | solution | verdict |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (const auto& f : files) {
         std::string name = f.parent_path().filename().string() + "/" + f.stem().string();
         std::ifstream in(f, std::ios::binary);
@@ -48,15 +49,19 @@ int main(int argc, char** argv) {
         std::string why;
         auto level = in ? tovrel::LevelFile::parse(text.str(), &why) : std::nullopt;
         if (!level) {
-            std::printf("| %s | | | | | | | unreadable: %s |\n", name.c_str(),
+            std::printf("| %s | | | | | | | | unreadable: %s |\n", name.c_str(),
                         in ? why.c_str() : "cannot open");
             ++failures;
             continue;
         }
         auto c = tovrel::LevelCheck::check(*level);
-        std::printf("| %s | %d | %dx%d | %d | %d | %d s | %s | %s |\n", name.c_str(), level->type, level->宽,
-                    level->高, c.解.最少步数, c.解.格数, c.解.用时秒, c.星级带.c_str(),
-                    c.问题.empty() ? "ok" : c.问题.c_str());
+        static const char* const kArrows[] = {"", "←", "→", "↑", "↓"};
+        std::string moves;
+        for (int d : c.解.方向)
+            moves += kArrows[d];
+        std::printf("| %s | %d | %dx%d | %d | %d | %d s | %s | %s | %s |\n", name.c_str(), level->type,
+                    level->宽, level->高, c.解.最少步数, c.解.格数, c.解.用时秒, c.星级带.c_str(),
+                    moves.c_str(), c.问题.empty() ? "ok" : c.问题.c_str());
         if (!c.问题.empty()) ++failures;
     }
     if (failures) std::fprintf(stderr, "levelcheck: %d of %zu levels fail\n", failures, files.size());
