@@ -6,6 +6,9 @@
 #include "explore/roleMove.h"
 #include "explore/tansuoShiwan.h"
 
+#include "engine/core/Scene.h"
+#include "engine/io/FieldsJson.h"
+
 namespace tovrel {
 
 void installExplore(engine::EngineSetup& setup) {
@@ -28,6 +31,14 @@ void installExplore(engine::EngineSetup& setup) {
              {"关闭携程", &LevelManager::关闭携程},
          })
         b.addMethod<LevelManager>(name, fn);
+    // The played level, not the template every copy is made from.
+    setup.dumpHooks.push_back([&scene = setup.scene](nlohmann::ordered_json& out) {
+        engine::Node* level = scene.find("关卡");
+        auto* lm = level ? level->getComponent<LevelManager>() : nullptr;
+        if (!lm) return;
+        out["关卡"] = engine::json::dump(*lm);
+        if (auto* hero = lm->hero()) out["关卡"]["主角"] = engine::json::dump(*hero);
+    });
 }
 
 } // namespace tovrel

@@ -309,8 +309,8 @@ void LevelManager::刷新显示() {
 }
 
 void LevelManager::更新等级信息(int 等级t) {
-    setLabel(ui("顶栏/等级/当前等级"), std::to_string(等级t));
-    setLabel(ui("顶栏/等级/下一等级"), std::to_string(等级t + 1));
+    setLabel(ui("顶栏/等级/当前徽章/当前等级"), std::to_string(等级t));
+    setLabel(ui("顶栏/等级/下一徽章/下一等级"), std::to_string(等级t + 1));
 }
 
 void LevelManager::修改等级(int num) {
@@ -364,7 +364,9 @@ int LevelManager::获取星级() {
 
 void LevelManager::fixedUpdate() {
     float dt = static_cast<float>(engine::Time::kFixedStep);
-    if (倒计时_ && 游戏状态 == 1) {
+    // The clock waits while the goal is on screen: reading it costs no time.
+    engine::Node* popup = ui("弹窗");
+    if (倒计时_ && 游戏状态 == 1 && !(popup && popup->activeInHierarchy())) {
         秒累计_ += dt;
         if (秒累计_ >= 1.f) {
             秒累计_ -= 1.f;
@@ -396,7 +398,7 @@ void LevelManager::update() {
         结算关卡步数失败();
     }
     for (int k = 1; k <= 关卡等级显示 && k <= 5; ++k)
-        if (engine::Node* seg = ui("顶栏/等级/进度/" + std::to_string(k)))
+        if (engine::Node* seg = ui("顶栏/等级/进度框/进度/" + std::to_string(k)))
             if (auto* img = seg->getComponent<engine::ui::Image>())
                 if (img->fillAmount < 0.999f) img->fillAmount = std::min(1.f, img->fillAmount + 0.06f);
 }
@@ -502,7 +504,8 @@ void LevelManager::结算横幅(const char* panel, const char* text, const char*
     playEffect(effect);
     if (显示基础奖励) setLabel(ui("结算/结算金币"), std::to_string(关卡奖励));
     setLabel(ui("关卡状态/状态"), text);
-    if (engine::Node* banner = ui("关卡状态")) banner->setActive(true);
+    for (const char* shown : {"关卡状态", "结算遮罩"})
+        if (engine::Node* n = ui(shown)) n->setActive(true);
     for (const char* p : {"结算", "失败"})
         if (engine::Node* n = ui(p)) n->setActive(std::string_view(p) == panel);
     if (engine::Node* n = ui("顶栏")) n->setActive(true);
@@ -594,7 +597,7 @@ void LevelManager::返回() {
 void LevelManager::三倍奖励() {
     if (已经3倍 > 0 || 已领取_) return;
     playEffect("购买");
-    if (auto* gm = componentOn<GameMain>(findNode(scene(), "bg_map"))) gm->播放广告(2);
+    播放广告(2);
 }
 
 void LevelManager::三倍奖励发放() {
@@ -607,7 +610,7 @@ void LevelManager::三倍奖励发放() {
 
 void LevelManager::复活并3倍() {
     playEffect("购买");
-    if (auto* gm = componentOn<GameMain>(findNode(scene(), "bg_map"))) gm->播放广告(3);
+    播放广告(3);
 }
 
 void LevelManager::确认复活并3倍() {
@@ -617,7 +620,7 @@ void LevelManager::确认复活并3倍() {
 
 void LevelManager::跳关() {
     playEffect("购买");
-    if (auto* gm = componentOn<GameMain>(findNode(scene(), "bg_map"))) gm->播放广告(4);
+    播放广告(4);
 }
 
 void LevelManager::确认跳关() {
@@ -627,6 +630,13 @@ void LevelManager::确认跳关() {
     游戏状态 = 2;
     计数通过();
     结算关卡成功();
+}
+
+void LevelManager::播放广告(int 类型) {
+    if (auto* gm = componentOn<GameMain>(findNode(scene(), "bg_map")))
+        gm->播放广告(类型);
+    else if (auto* playground = dynamic_cast<tansuoShiwan*>(主UI.get()))
+        playground->播放广告(类型, *this);
 }
 
 void LevelManager::打开目标() {

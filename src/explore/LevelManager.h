@@ -95,6 +95,8 @@ public:
     void 三倍奖励();
     void 复活并3倍();
     void 跳关();
+    // The video of an offer: the main controller's, or the playground's stand-in.
+    void 播放广告(int 类型);
     void 打开目标();
     void 关闭设置目标();
     void 关闭携程();

@@ -79,6 +79,13 @@ void tansuoShiwan::打开探索() {
     下一次3倍 = false;
 }
 
+void tansuoShiwan::播放广告(int 类型, LevelManager& level) {
+    spdlog::info("playground: the video for offer {} counts as watched", 类型);
+    if (类型 == 2) level.三倍奖励发放();
+    if (类型 == 3) level.确认复活并3倍();
+    if (类型 == 4) level.确认跳关();
+}
+
 void tansuoShiwan::继续下一关() {
     if (关卡_) {
         if (auto* lm = 关卡_->getComponent<LevelManager>()) 资源 += lm->已发放;

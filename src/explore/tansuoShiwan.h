@@ -12,6 +12,8 @@
 
 namespace tovrel {
 
+class LevelManager;
+
 class tansuoShiwan : public engine::ComponentOf<tansuoShiwan, mUIScriptBase> {
 public:
     static constexpr const char* kTypeName = "tansuoShiwan";
@@ -28,6 +30,9 @@ public:
     void start() override;
     void 打开探索();
     int& 计数(int 类型);
+
+    // No video service here: an offer pays at once, as a watched video would.
+    void 播放广告(int 类型, LevelManager& level);
 
     void 探索返回转场() override;
     void 继续下一关() override;
