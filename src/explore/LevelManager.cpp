@@ -288,12 +288,10 @@ void LevelManager::场景初始化() {
                 打开星星(id, false);
         setLabel(ui("弹窗/提示/关卡目标"), rules->目标);
         if (auto* sound = SoundManager::Instance(scene())) sound->PlayBGM(rules->音乐, 1);
-        const char* icon = rules->目标图标 == LevelRules::图标::时间   ? "时间图标"
-                           : rules->目标图标 == LevelRules::图标::步数 ? "步数图标"
-                                                                       : nullptr;
-        for (const char* other : {"时间图标", "步数图标"})
-            if (engine::Node* n = ui(std::string("顶栏/限制/") + other))
-                n->setActive(icon && std::string_view(icon) == other);
+        // The icon follows the limit the type keeps, so a move-limited level never shows a clock.
+        bool moves = rules->步数 != LevelRules::kNoLimit;
+        if (engine::Node* n = ui("顶栏/限制/时间图标")) n->setActive(!moves);
+        if (engine::Node* n = ui("顶栏/限制/步数图标")) n->setActive(moves);
     }
     for (int k = 1; k <= 3; ++k)
         setLabel(ui("弹窗/提示/目标" + std::to_string(k) + "t"), std::to_string(k == 1   ? 星级1
@@ -545,7 +543,10 @@ void LevelManager::结算奖励(int 状态) {
     if (状态 != 1) return;
     最终奖励 = LevelRules::最终奖励(关卡奖励, 星级, 已经3倍 == 2);
     setLabel(ui("结算/结算金币2"), std::to_string(最终奖励));
-    setLabel(ui("结算/结算倍数"), std::to_string(LevelRules::倍数百分比(星级)) + "%");
+    setLabel(ui("结算/结算倍数"),
+             std::to_string(LevelRules::倍数百分比(星级)) + "%" + (已经3倍 == 2 ? " ×3" : ""));
+    // A revived attempt is tripled already and cannot be tripled again.
+    if (engine::Node* triple = ui("结算/三倍奖励")) triple->setActive(已经3倍 <= 0);
     for (int k = 1; k <= 3; ++k)
         if (engine::Node* s = ui("结算/2/" + std::to_string(k)))
             if (auto* img = s->getComponent<engine::ui::Image>()) img->color.a = k <= 星级 ? 1.f : 0.2f;
@@ -605,7 +606,8 @@ void LevelManager::三倍奖励发放() {
     已经3倍 = 1;
     最终奖励 *= 3;
     setLabel(ui("结算/结算金币2"), std::to_string(最终奖励));
-    setLabel(ui("结算/结算倍数"), std::to_string(LevelRules::倍数百分比(星级) * 3) + "%");
+    setLabel(ui("结算/结算倍数"), std::to_string(LevelRules::倍数百分比(星级)) + "% ×3");
+    if (engine::Node* triple = ui("结算/三倍奖励")) triple->setActive(false);
 }
 
 void LevelManager::复活并3倍() {

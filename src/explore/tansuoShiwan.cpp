@@ -3,6 +3,7 @@
 #include "core/SceneLinks.h"
 #include "explore/LevelManager.h"
 #include "explore/LevelRules.h"
+#include "services/zhuanchang.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
@@ -55,7 +56,19 @@ void tansuoShiwan::start() {
             spdlog::error("TOVREL_LEVEL=\"{}\" is not <type 0-11>/<file 1-999>; playing 1/1", pick);
         }
     }
-    打开探索();
+    进入([this] { 打开探索(); });
+}
+
+void tansuoShiwan::进入(std::function<void()> load) {
+    if (auto* curtain = componentOn<zhuanchang>(findNode(scene(), "转场")))
+        curtain->播放探索加载(std::move(load), nullptr, nullptr);
+    else
+        load();
+}
+
+void tansuoShiwan::关闭探索() {
+    if (关卡_) scene().destroy(*关卡_);
+    关卡_ = {};
 }
 
 void tansuoShiwan::打开探索() {
@@ -87,17 +100,20 @@ void tansuoShiwan::播放广告(int 类型, LevelManager& level) {
 }
 
 void tansuoShiwan::继续下一关() {
-    if (关卡_) {
-        if (auto* lm = 关卡_->getComponent<LevelManager>()) 资源 += lm->已发放;
-        scene().destroy(*关卡_);
-    }
-    打开探索();
+    if (auto* lm = 关卡_ ? 关卡_->getComponent<LevelManager>() : nullptr) 资源 += lm->已发放;
+    进入([this] {
+        关闭探索();
+        打开探索();
+    });
 }
 
 void tansuoShiwan::探索返回转场() {
-    if (!关卡_) return;
-    if (auto* lm = 关卡_->getComponent<LevelManager>()) 资源 += lm->已发放;
-    scene().destroy(*关卡_);
+    if (auto* lm = 关卡_ ? 关卡_->getComponent<LevelManager>() : nullptr) 资源 += lm->已发放;
+    auto close = [this] { 关闭探索(); };
+    if (auto* curtain = componentOn<zhuanchang>(findNode(scene(), "转场")))
+        curtain->播放探索返回(close, nullptr, nullptr);
+    else
+        close();
 }
 
 } // namespace tovrel

@@ -6,6 +6,7 @@
 #include "core/RosterRecords.h"
 #include "core/mUIScriptBase.h"
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,9 @@ public:
     bool 挡住猫() const override { return false; }
 
 private:
+    // Through the curtain when the scene has one.
+    void 进入(std::function<void()> load);
+    void 关闭探索();
     engine::NodeRef 关卡_;
 };
 
