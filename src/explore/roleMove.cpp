@@ -42,8 +42,11 @@ void roleMove::update() {
         // Canvas points grow downward; the angle is measured from "up the screen", clockwise.
         float dy = 按下的位置.y - e.y;
         if (std::hypot(dx, dy) < 10.f) return;
-        double a = std::atan2(dx, dy) * 180.0 / 3.14159265358979323846;
+        double a =
+            std::atan2(static_cast<double>(dx), static_cast<double>(dy)) * 180.0 / 3.14159265358979323846;
         if (a < 0) a += 360;
+        // A swipe along a diagonal is exactly on a border: rounding error must not pick a side for it.
+        a = std::round(a * 1e6) / 1e6;
         if (!移动) {
             if (a > 315 || a < 45)
                 上移();

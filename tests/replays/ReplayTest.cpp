@@ -69,11 +69,11 @@ protected:
         auto level = expected.find("level");
         ASSERT_TRUE(scene == expected.end() || scene->is_string()) << "the scene is a path like scenes/level";
         ASSERT_TRUE(level == expected.end() || level->is_string()) << "the level is <type>/<file>";
-        std::string cmd = "cd '" + dir.string() + "' && " +
-                          (level != expected.end() ? "TOVREL_LEVEL='" + level->get<std::string>() + "' " : "") + "'" +
-                          TOVREL_EXE +
-                          "' --headless --data-dir data --script '" + (source / "script.txt").string() +
-                          "' --dump-state end.json";
+        std::string cmd =
+            "cd '" + dir.string() + "' && " +
+            (level != expected.end() ? "TOVREL_LEVEL='" + level->get<std::string>() + "' " : "") + "'" +
+            TOVREL_EXE + "' --headless --data-dir data --script '" + (source / "script.txt").string() +
+            "' --dump-state end.json";
         auto clock = expected.find("clock");
         auto seed = expected.find("seed");
         ASSERT_TRUE(clock == expected.end() || clock->is_string()) << "the clock is YYYY-MM-DDTHH:MM:SS";
