@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
@@ -283,9 +284,12 @@ void LevelManager::场景初始化() {
         星级2 = rules->星级2;
         星级3 = rules->星级3;
         星级 = rules->仅显示星级 ? 0 : 3;
-        if (rules->仅显示星级)
+        if (rules->仅显示星级) {
             for (int id = 1; id <= 3; ++id)
                 打开星星(id, false);
+            if (roleMove* h = hero())
+                if (h->资源数量) h->资源数量->setActive(true);
+        }
         setLabel(ui("弹窗/提示/关卡目标"), rules->目标);
         if (auto* sound = SoundManager::Instance(scene())) sound->PlayBGM(rules->音乐, 1);
         // The icon follows the limit the type keeps, so a move-limited level never shows a clock.
@@ -416,7 +420,9 @@ void LevelManager::显示一步(const LevelBoard::一步& step) {
     if (step.资源) {
         if (roleMove* h = hero()) {
             h->资源 = 棋盘->资源;
-            setLabel(h->资源数量.get(), std::to_string(h->资源));
+            if (engine::Node* value = h->资源数量 ? h->资源数量->findChild("数值") : nullptr)
+                if (auto* t = value->getComponent<engine::render::WorldText>())
+                    t->setText(std::to_string(h->资源));
         }
         playEffect("huode");
     }
