@@ -554,8 +554,10 @@ void LevelManager::结算奖励(int 状态) {
     // A revived attempt is tripled already and cannot be tripled again.
     if (engine::Node* triple = ui("结算/三倍奖励")) triple->setActive(已经3倍 <= 0);
     for (int k = 1; k <= 3; ++k)
-        if (engine::Node* s = ui("结算/2/" + std::to_string(k)))
+        if (engine::Node* s = ui("结算/2/" + std::to_string(k))) {
             if (auto* img = s->getComponent<engine::ui::Image>()) img->color.a = k <= 星级 ? 1.f : 0.2f;
+            callBound(scene(), s, "musicB.播放出现音效");
+        }
 }
 
 void LevelManager::获得奖励() {
