@@ -168,7 +168,12 @@ bool LevelManager::加载场景(int 关卡) {
                       attempt == 1 ? "" : "; playing file 1 of its folder");
         if (attempt == 1) break;
     }
-    if (!file) return false;
+    if (!file) {
+        // Nothing to play: say so on the failure panel, whose way back still works.
+        游戏状态 = 3;
+        结算横幅("失败", "关卡无法读取", "结束", false);
+        return false;
+    }
 
     std::string error;
     engine::Node* root =
@@ -508,6 +513,7 @@ void LevelManager::结算横幅(const char* panel, const char* text, const char*
     playEffect(effect);
     if (显示基础奖励) setLabel(ui("结算/结算金币"), std::to_string(关卡奖励));
     setLabel(ui("关卡状态/状态"), text);
+    关闭设置目标();
     for (const char* shown : {"关卡状态", "结算遮罩"})
         if (engine::Node* n = ui(shown)) n->setActive(true);
     for (const char* p : {"结算", "失败"})

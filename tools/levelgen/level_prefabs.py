@@ -75,6 +75,7 @@ topbar={'name':'顶栏','position':[0,790,0],'components':[rect(1000,250),{'type
 ]}
 topbar['children'][3]['children']=topbar['children'][3]['children'][1:]
 goalbtn=button('目标按钮','目标','打开目标',260,130,(-360,-820),'sprites/ui/button_pink',None,3)
+backbtn=button('返回按钮','返回','返回',260,130,(360,-820),'sprites/ui/button',None,3)
 popup={'name':'弹窗','position':[0,0,0],'components':[rect(0,0,'stretch'),{'type':'Image','color':'#00000070'}],'children':[
   {'name':'提示','position':[0,40,0],'components':[rect(920,900),{'type':'Image','sprite':'sprites/ui/window_prompt','raycastTarget':False}],'children':[
     text('标题','关卡目标',64,600,90,(0,340),'#4a3428'),
@@ -104,7 +105,7 @@ fail={'name':'失败','active':False,'position':[0,-60,0],'components':[rect(940
    button('跳关','跳过此关','跳关',380,140,(200,-20),'sprites/ui/button','sprites/ui/icon_video'),
    button('重来','再试一次','重来',380,140,(-200,-190),'sprites/ui/button_pink'),
    button('返回','返回','返回',380,140,(200,-190),'sprites/ui/button_pink')]}
-ui={'name':'UI','children':[{'name':'Canvas','components':[{'type':'Canvas','sortingOrder':500}],'children':[topbar,goalbtn,{'name':'结算遮罩','active':False,'components':[rect(0,0,'stretch'),{'type':'Image','color':'#4a342870'}]},banner,success,fail,popup]}]}
+ui={'name':'UI','children':[{'name':'Canvas','components':[{'type':'Canvas','sortingOrder':500}],'children':[topbar,goalbtn,backbtn,{'name':'结算遮罩','active':False,'components':[rect(0,0,'stretch'),{'type':'Image','color':'#4a342870'}]},banner,success,fail,popup]}]}
 lm={'node':{'name':'关卡模板','active':False,'components':[{'type':'LevelManager'}],'children':[ui,templates]}}
 json.dump(lm,open(A+'/prefabs/explore/关卡.json','w'),ensure_ascii=False,indent=1)
 hero={'name':'主角','tag':'主角','components':[{'type':'roleMove','速度':9,'met':'sprites/explore/ground_painted','剑':'./剑','资源数量':'./主角/资源数量'},{'type':'SortingGroup','sortingLayer':'Default','sortingOrder':0}],
