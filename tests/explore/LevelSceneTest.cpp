@@ -109,6 +109,14 @@ TEST_F(LevelScene, SwipesAndKeysMoveTheHeroButShortAndDiagonalOnesDoNot) {
     }
 }
 
+TEST_F(LevelScene, TheCatWaitsWhileTheGoalIsOnScreen) {
+    start("2/1", "wait 75\nkey press W\nswipe 540 1000 540 700 6\n");
+    app->runFrames(60);
+    ASSERT_TRUE(level());
+    EXPECT_EQ(level()->游戏状态, 1);
+    EXPECT_EQ(level()->步数, 25);
+}
+
 TEST_F(LevelScene, AWinIsSettledAndCountedOnceWhateverComesAfter) {
     start("2/1", "wait 75\ntap node 关卡/UI/Canvas/弹窗/提示/开始\nwait 5\nkey press W\n");
     app->runFrames(90);
