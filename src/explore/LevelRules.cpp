@@ -13,7 +13,7 @@ std::optional<LevelRules::类型规则> LevelRules::规则(int type) {
              6,
              12,
              20,
-             图标::时间,
+
              SoundName::目标,
              "猫咪们初到此地, 对于未知领域十分好奇, 探索整个区域, 经过所有路径！"};
         break;
@@ -24,15 +24,15 @@ std::optional<LevelRules::类型规则> LevelRules::规则(int type) {
              3,
              10,
              15,
-             图标::步数,
+
              SoundName::探索,
              "道路十分相似, 停留到目标地点完成任务, 猫咪不会在中途停下来！"};
         break;
     case 3:
-        r = {30, true, kNoLimit, 6, 12, 20, 图标::时间, SoundName::追逐战, kChase};
+        r = {30, true, kNoLimit, 6, 12, 20, SoundName::追逐战, kChase};
         break;
     case 4:
-        r = {30, false, kNoLimit, 6, 12, 20, 图标::不变, SoundName::追逐战, "小心了, 获取武器打败敌人！"};
+        r = {30, false, kNoLimit, 6, 12, 20, SoundName::追逐战, "小心了, 获取武器打败敌人！"};
         break;
     case 5:
         r = {kNoLimit,
@@ -41,12 +41,12 @@ std::optional<LevelRules::类型规则> LevelRules::规则(int type) {
              3,
              10,
              15,
-             图标::不变,
+
              SoundName::气泡,
              "迷幻的森林里飘忽着气泡, 利用气泡到达目的地！"};
         break;
     case 6:
-        r = {30, true, kNoLimit, 6, 12, 20, 图标::时间, SoundName::移动城市, kChase};
+        r = {30, true, kNoLimit, 6, 12, 20, SoundName::移动城市, kChase};
         break;
     case 8:
         r = {kNoLimit,
@@ -55,7 +55,7 @@ std::optional<LevelRules::类型规则> LevelRules::规则(int type) {
              10,
              25,
              50,
-             图标::步数,
+
              SoundName::资源,
              "在丛林中偶遇猫娘 <洛洛>, 和她比试比试, 谁获得的资源更多吧！ "
              "比对方获得资源更多, 会获得更高的评分哦~"};
@@ -68,12 +68,12 @@ std::optional<LevelRules::类型规则> LevelRules::规则(int type) {
              3,
              10,
              15,
-             图标::不变,
+
              SoundName::传送,
              "异次元空间开启, 似乎可以传送到另一个位置！"};
         break;
     case 11:
-        r = {60, true, kNoLimit, 10, 20, 30, 图标::时间, SoundName::boss战, kChase};
+        r = {60, true, kNoLimit, 10, 20, 30, SoundName::boss战, kChase};
         break;
     default:
         return std::nullopt;
