@@ -32,7 +32,7 @@ void mUIScript::describe(engine::FieldList<mUIScript>& f) {
         .field("tishipai", &M::tishipai, engine::kSceneData)
         .field("提示板文字", &M::提示板文字, engine::kSceneData)
         .field("target", &M::target, engine::kSceneData);
-    f.ref(&M::GMObj).ref(&M::猫立绘).ref(&M::猫按钮);
+    f.ref(&M::GMObj).ref(&M::猫立绘).ref(&M::猫按钮).ref(&M::探索关卡);
     f.field("isopen", &M::isopen, engine::kDumped)
         .field("isRun", &M::isRun, engine::kDumped)
         .field("体重文本", &M::体重文本, engine::kDumped)

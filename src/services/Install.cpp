@@ -12,6 +12,7 @@
 #include "services/imageMask.h"
 #include "services/maskAnima.h"
 #include "services/upstarMask.h"
+#include "services/zhuanchang.h"
 
 #include "engine/io/Json.h"
 
@@ -57,6 +58,7 @@ template <class T> void bindMask(engine::Bindings& b) {
 
 void installServices(engine::EngineSetup& setup) {
     setup.registry.add<DelayCallManager>();
+    setup.registry.add<zhuanchang>();
     setup.registry.add<SoundManager>();
     setup.registry.add<SoundManagerN>();
     setup.registry.add<TimingTool::Timing>();
