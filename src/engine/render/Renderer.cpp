@@ -34,21 +34,21 @@ void Renderer::walk(Node& n) {
     for (auto& c : comps) {
         if (!c->isActiveAndEnabled()) continue;
         Component* p = c.get();
-        if (auto* screen = dynamic_cast<ScreenLayer*>(p)) {
+        if (auto* screen = componentCast<ScreenLayer>(p)) {
             screens_.push_back(screen);
             return;
         }
-        if (auto* cam = dynamic_cast<Camera*>(p))
+        if (auto* cam = componentCast<Camera>(p))
             cameras_.push_back(cam);
-        else if (auto* g = dynamic_cast<SortingGroup*>(p); g && !group)
+        else if (auto* g = componentCast<SortingGroup>(p); g && !group)
             group = g;
-        else if (auto* l = dynamic_cast<SortingLayers*>(p); l && !layers_)
+        else if (auto* l = componentCast<SortingLayers>(p); l && !layers_)
             layers_ = l;
     }
     if (group)
         groups_.push_back({&group->sortingLayer, 0, group->sortingOrder, n.worldPosition().z, index, group});
     for (auto& c : comps) {
-        auto* d = dynamic_cast<Drawable*>(c.get());
+        auto* d = componentCast<Drawable>(c.get());
         if (!d || !d->isActiveAndEnabled()) continue;
         auto first = static_cast<uint32_t>(levels_.size());
         levels_.insert(levels_.end(), groups_.begin(), groups_.end());
@@ -74,7 +74,7 @@ bool Renderer::before(const Item& a, const Item& b) const {
     return a.count < b.count;
 }
 
-void Renderer::collect(Scene& scene) {
+void Renderer::collect(Scene& scene, bool ordered) {
     items_.clear();
     levels_.clear();
     groups_.clear();
@@ -85,6 +85,8 @@ void Renderer::collect(Scene& scene) {
     roots_.assign(scene.roots().begin(), scene.roots().end());
     for (Node* r : roots_)
         walk(*r);
+    // Without pixels the order of the draws changes nothing.
+    if (!ordered) return;
     const SortingLayers& layers = layers_ ? *layers_ : kDefaultLayers;
     for (Level& l : levels_)
         l.layer = layers.indexOf(*l.layerName);
@@ -104,7 +106,7 @@ std::vector<Drawable*> Renderer::drawOrder(Scene& scene) {
 }
 
 void Renderer::draw(Scene& scene, bool pixels) {
-    collect(scene);
+    collect(scene, pixels);
     DrawContext ctx;
     ctx.sdl = sdl_;
     ctx.textures = textures_.get();

@@ -54,7 +54,7 @@ private:
         Drawable* drawable;
         uint32_t first, count;
     };
-    void collect(Scene& scene);
+    void collect(Scene& scene, bool ordered = true);
     void walk(Node& n);
     bool before(const Item& a, const Item& b) const;
 
