@@ -49,6 +49,8 @@ std::optional<Rect> SpriteRenderer::localRect() const {
 }
 
 void SpriteRenderer::draw(DrawContext& ctx) {
+    // A frame nobody looks at needs no raster: making one costs more than the rest of the frame.
+    if (!ctx.pixels) return;
     bool hole = material && material->shader == Material::kEllipseHole;
     if (sprite_.empty() && !hole) return;
     auto r = localRect();

@@ -60,6 +60,8 @@ Rect Image::fitted(const Rect& r, render::DrawContext* ctx) const {
 }
 
 void Image::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
+    // A frame nobody looks at needs no raster.
+    if (!ctx.pixels) return;
     Color c = drawColor(alpha);
     if (c.a <= 0.0f) return;
     if (material && material->shader == render::Material::kEllipseHole)
