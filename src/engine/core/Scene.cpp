@@ -62,7 +62,7 @@ void Scene::clear() {
     pendingDestroy_.clear();
     pendingRemove_.clear();
     order_.clear();
-    orderDirty_ = true;
+    markStructureDirty();
     liveCount_ = 0;
 }
 

@@ -35,25 +35,24 @@ void Renderer::walk(Node& n) {
         if (!c->isActiveAndEnabled()) continue;
         Component* p = c.get();
         if (auto* screen = componentCast<ScreenLayer>(p)) {
-            screens_.push_back(screen);
+            walked_.screens.push_back(screen);
             return;
         }
         if (auto* cam = componentCast<Camera>(p))
-            cameras_.push_back(cam);
+            walked_.cameras.push_back(cam);
         else if (auto* g = componentCast<SortingGroup>(p); g && !group)
             group = g;
         else if (auto* l = componentCast<SortingLayers>(p); l && !layers_)
             layers_ = l;
     }
-    if (group)
-        groups_.push_back({&group->sortingLayer, 0, group->sortingOrder, n.worldPosition().z, index, group});
+    if (group) groups_.push_back({&group->sortingLayer, &group->sortingOrder, &n, 0, 0, 0, index, group});
     for (auto& c : comps) {
         auto* d = componentCast<Drawable>(c.get());
         if (!d || !d->isActiveAndEnabled()) continue;
         auto first = static_cast<uint32_t>(levels_.size());
         levels_.insert(levels_.end(), groups_.begin(), groups_.end());
-        levels_.push_back({&d->sortingLayer, 0, d->sortingOrder, n.worldPosition().z, index, d});
-        items_.push_back({d, first, static_cast<uint32_t>(groups_.size() + 1)});
+        levels_.push_back({&d->sortingLayer, &d->sortingOrder, &n, 0, 0, 0, index, d});
+        walked_.items.push_back({d, first, static_cast<uint32_t>(groups_.size() + 1)});
     }
     for (size_t i = 0; i < n.children().size(); ++i)
         walk(*n.children()[i]);
@@ -75,16 +74,28 @@ bool Renderer::before(const Item& a, const Item& b) const {
 }
 
 void Renderer::collect(Scene& scene, bool ordered) {
-    items_.clear();
-    levels_.clear();
-    groups_.clear();
-    cameras_.clear();
-    screens_.clear();
-    layers_ = nullptr;
-    counter_ = 0;
-    roots_.assign(scene.roots().begin(), scene.roots().end());
-    for (Node* r : roots_)
-        walk(*r);
+    // What is drawn changes only with the scene's structure, which stays put for most frames.
+    if (walked_.version != scene.structureVersion()) {
+        walked_.items.clear();
+        walked_.cameras.clear();
+        walked_.screens.clear();
+        levels_.clear();
+        groups_.clear();
+        layers_ = nullptr;
+        counter_ = 0;
+        roots_.assign(scene.roots().begin(), scene.roots().end());
+        for (Node* r : roots_)
+            walk(*r);
+        walked_.version = scene.structureVersion();
+    }
+    // Places and orders change any frame; the sorts start from the walk's order every time.
+    for (Level& l : levels_) {
+        l.order = *l.orderOf;
+        l.z = l.node->worldPosition().z;
+    }
+    items_.assign(walked_.items.begin(), walked_.items.end());
+    cameras_.assign(walked_.cameras.begin(), walked_.cameras.end());
+    screens_.assign(walked_.screens.begin(), walked_.screens.end());
     // Without pixels the order of the draws changes nothing.
     if (!ordered) return;
     const SortingLayers& layers = layers_ ? *layers_ : kDefaultLayers;
