@@ -16,26 +16,26 @@ namespace {
 
 constexpr float kMaxAgentRadius = 1.0f;
 constexpr unsigned char kStandingFlags = DT_CROWD_SEPARATION;
-constexpr unsigned char kWalkingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                                        DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                        DT_CROWD_SEPARATION;
+constexpr unsigned char kAloneFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+constexpr unsigned char kWalkingFlags = kAloneFlags | DT_CROWD_OBSTACLE_AVOIDANCE;
 // The crowd's slot for our avoidance settings.
 constexpr unsigned char kAvoidance = 0;
 
-// Agents walking an open field around a few others: 11 velocity samples a step instead of the
-// crowd's default 75 pick the same ways round each other.
+// Agents walking an open field around a few others: 45 velocity samples a step instead of the
+// crowd's default 75 pick the same ways round each other and still reach goals against a wall.
 dtObstacleAvoidanceParams avoidanceParams() {
     dtObstacleAvoidanceParams p{};
-    p.velBias = 0.5f;
+    p.velBias = 0.4f;
     p.weightDesVel = 2.0f;
     p.weightCurVel = 0.75f;
     p.weightSide = 0.75f;
     p.weightToi = 2.5f;
     p.horizTime = 2.5f;
     p.gridSize = 33;
-    p.adaptiveDivs = 5;
+    p.adaptiveDivs = 7;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 1;
+    p.adaptiveDepth = 3;
     return p;
 }
 
@@ -278,14 +278,15 @@ void NavWorld::brake(NavAgent& a) {
     crowd_->updateAgentParameters(a.live_.index, &p);
 }
 
-// Avoidance and path corrections only while there is somewhere to go: standing agents are
-// walked round by the others, and most of the crowd's time went on steering agents that stand.
+// Avoidance only for agents going somewhere with others near (the last update's neighbours):
+// standing agents are walked round, a lone walker's path already keeps off the walls, and most of
+// the crowd's time went on sampling velocities for agents that had no one to avoid.
 void NavWorld::steer(NavAgent& a) {
     const dtCrowdAgent* ag = crowd_->getAgent(a.live_.index);
     if (!ag) return;
     bool walking =
         ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
-    unsigned char flags = walking ? kWalkingFlags : kStandingFlags;
+    unsigned char flags = !walking ? kStandingFlags : ag->nneis > 0 ? kWalkingFlags : kAloneFlags;
     if (ag->params.updateFlags == flags) return;
     dtCrowdAgentParams p = ag->params;
     p.updateFlags = flags;
