@@ -104,46 +104,6 @@ TEST(Cache, TurnedSpritesLookLikeSdlsRotatedCopy) {
     }
 }
 
-TEST(Cache, SizesAFewPercentApartShareARasterThatLooksLikeTheirOwn) {
-    // A second, smaller cat of one kind: its size comes from a raster a step up, which must draw
-    // as a raster of its own size would, upright and turned: only a band of a pixel (upright) or two
-    // (turned twice over) along the outline and the seam, some 330 pixels each, may differ.
-    struct Case {
-        float deg;
-        size_t most;
-    };
-    for (auto [deg, most] : {Case{0, 330}, Case{20, 660}}) {
-        Harness shared(200, 200), own(200, 200);
-        shared.load(halves(deg, false));
-        for (int i = 0; i < 20; ++i)
-            shared.frame();
-        own.load(halves(deg, false));
-        for (Harness* h : {&shared, &own}) {
-            h->node("s").setLocalScale({0.94f, 0.94f, 1});
-            h->frame();
-            h->frame();
-        }
-        EXPECT_LT(differing(picture(shared), picture(own), 64), most) << deg;
-    }
-    Harness h(200, 200);
-    auto& cache = h.renderer->textures();
-    const std::string path = "sprites/showcase/halves";
-    SDL_Texture* first = cache.get(path, 100, 50);
-    for (int i = 0; i < 20; ++i)
-        cache.endFrame();
-    SDL_Texture* smaller = cache.get(path, 94, 47);
-    EXPECT_NE(smaller, first);
-    for (int i = 0; i < 20; ++i)
-        cache.endFrame();
-    EXPECT_EQ(cache.get(path, 96, 48), smaller);
-    EXPECT_EQ(cache.get(path, 100, 50), first);
-    int w = 0, ht = 0;
-    SDL_QueryTexture(smaller, nullptr, nullptr, &w, &ht);
-    EXPECT_GE(w, 96);
-    EXPECT_LE(w, 96 * 1.1);
-    EXPECT_NE(cache.get(path, 60, 30), smaller);
-}
-
 TEST(Cache, TurnedRastersAreKeptPerAngleStep) {
     Harness h(200, 200);
     h.load(halves(30, false));

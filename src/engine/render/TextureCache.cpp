@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMaxSide = 4096;
 constexpr uint64_t kUnusedFrames = 240;
-// While a path keeps getting new sizes (a scale animation), sizes snap to steps of 2^(1/4), else 2^(1/8).
+// While a path keeps getting new sizes (a scale animation), sizes snap to steps of 2^(1/4).
 constexpr uint64_t kAnimatingFrames = 10;
 
 // A turned image keeps this many angles (cats of one size share an image and sway apart); one that
@@ -27,11 +27,9 @@ constexpr size_t kTurnsPerImage = 128;
 constexpr uint64_t kUnusedTurnFrames = 60;
 constexpr size_t kTurnBudget = size_t{24} << 20;
 
-// The least step of 2^(1/perOctave) at or above v.
-int snapUp(int v, float perOctave) {
-    float log = std::log2(static_cast<float>(std::max(v, 1)));
-    float step = std::pow(2.0f, std::ceil(log * perOctave - 1e-4f) / perOctave);
-    return std::max(v, static_cast<int>(std::ceil(step - 1e-3f)));
+int snapUp(int v) {
+    float step = std::pow(2.0f, std::ceil(std::log2(static_cast<float>(std::max(v, 1))) * 4.0f) / 4.0f);
+    return static_cast<int>(std::ceil(step));
 }
 
 size_t pixelBytes(SDL_Texture* t) {
@@ -294,11 +292,8 @@ SDL_Texture* TextureCache::get(const std::string& path, int w, int h, bool make)
     };
     auto it = find(rw, rh);
     if (it == src.sizes.end()) {
-        // A second size of one image (cats of every size, a scale animation) shares a raster a step
-        // up: a few percent of linear shrinking does not show, one raster per cat does in memory.
-        if (!src.sizes.empty()) {
-            bool animating = src.lastNewSize + kAnimatingFrames >= frame_;
-            int side = snapUp(std::max(rw, rh), animating ? 4.0f : 8.0f);
+        if (!src.sizes.empty() && src.lastNewSize + kAnimatingFrames >= frame_) {
+            int side = snapUp(std::max(rw, rh));
             float k = static_cast<float>(side) / std::max(rw, rh);
             rw = std::max(1, static_cast<int>(std::lround(rw * k)));
             rh = std::max(1, static_cast<int>(std::lround(rh * k)));
