@@ -1,7 +1,9 @@
 // The two costs of the economy's files, each against a bare baseline in the same run:
 // writing both save files of a full roster (record built, encoded, written atomically) against
-// a plain write of the same bytes, and loading the nine tables (read, parsed, checked) against
-// a plain read and parse of the same files. "ratio" is ours / bare.
+// a plain write of the same bytes that is as safe (temporary file, fsync, rename, fsync of the
+// folder; the unsynced plain write is reported beside it), and loading the nine tables (read,
+// parsed, checked) against a plain read and parse of the same files, every document of both sides
+// freed outside the timing. "ratio" is ours / bare.
 #include "core/ConfigTables.h"
 #include "core/GameMain.h"
 #include "core/JsonConfig.h"
@@ -15,8 +17,10 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,21 @@ void plainWrite(const fs::path& p, const std::string& bytes) {
     std::FILE* f = std::fopen(p.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+}
+
+// The textbook crash-safe replace: the same syncs as the game's save.
+void plainSafeWrite(const fs::path& p, const std::string& bytes) {
+    fs::path tmp = p;
+    tmp += ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fflush(f);
+    ::fsync(::fileno(f));
+    std::fclose(f);
+    std::rename(tmp.c_str(), p.c_str());
+    int dir = ::open(p.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(dir);
+    ::close(dir);
 }
 
 void report(benchmark::State& state, Clock::duration bare, Clock::duration ours) {
@@ -85,19 +104,26 @@ void BM_WriteBothSaveFiles(benchmark::State& state) {
     game.save();
     std::string record = *engine::readFile(dir / "MaoXinxi");
     std::string tasks = *engine::readFile(dir / "newComponent");
-    Clock::duration bare{}, ours{};
+    Clock::duration bare{}, ours{}, unsynced{};
     for (auto _ : state) {
         auto t0 = Clock::now();
-        plainWrite(dir / "plain-record", record);
-        plainWrite(dir / "plain-tasks", tasks);
+        plainSafeWrite(dir / "plain-record", record);
+        plainSafeWrite(dir / "plain-tasks", tasks);
         auto t1 = Clock::now();
         game.save();
         auto t2 = Clock::now();
+        plainWrite(dir / "unsynced-record", record);
+        plainWrite(dir / "unsynced-tasks", tasks);
+        auto t3 = Clock::now();
         bare += t1 - t0;
         ours += t2 - t1;
+        unsynced += t3 - t2;
     }
     report(state, bare, ours);
+    state.counters["unsynced_plain_us"] =
+        std::chrono::duration<double, std::micro>(unsynced).count() / state.iterations();
     state.counters["bytes"] = static_cast<double>(record.size() + tasks.size());
+    state.SetLabel("both save files: ours vs a plain write with the same fsyncs");
     fs::remove_all(dir);
 }
 BENCHMARK(BM_WriteBothSaveFiles)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -110,17 +136,22 @@ void BM_LoadNineTables(benchmark::State& state) {
     auto source = [&](const std::string& p) { return res.text(p); };
     Clock::duration bare{}, ours{};
     for (auto _ : state) {
+        // Both sides' documents live to the end of the iteration, out of the timing.
+        std::vector<nlohmann::json> docs;
+        docs.reserve(files.size());
+        tovrel::ConfigTables t;
         auto t0 = Clock::now();
         for (const auto& f : files)
-            benchmark::DoNotOptimize(nlohmann::json::parse(*engine::readFile(f)));
+            docs.push_back(nlohmann::json::parse(*engine::readFile(f)));
+        benchmark::DoNotOptimize(docs.data());
         auto t1 = Clock::now();
-        tovrel::ConfigTables t;
         benchmark::DoNotOptimize(t.loadAll(source));
         auto t2 = Clock::now();
         bare += t1 - t0;
         ours += t2 - t1;
     }
     report(state, bare, ours);
+    state.SetLabel("nine tables: ours vs a plain read and parse, both kept past the timing");
 }
 BENCHMARK(BM_LoadNineTables)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -3,6 +3,8 @@
 // (bare), two stages on the same seed and clock playing the same frames side by side. Reported: frames
 // per second and the multiple of real time (game seconds per wall second) of each, "ratio" ours / bare
 // in time, and "same_state" 1 when both stages end in the same state dump.
+// The step alone (one frame of a fixed step and the frame's updates, not drawn) has no plain way to
+// compare with in one run: its time is compared between builds.
 #include "common/GameStage.h"
 #include "common/SideBySide.h"
 
@@ -37,6 +39,21 @@ void BM_HeadlessRun(benchmark::State& state) {
                          : "new game: drawn when asked vs every frame");
 }
 BENCHMARK(BM_HeadlessRun)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(3);
+
+// One headless frame nobody looks at, after two seconds of play so every cat is out and walking.
+void BM_Step(benchmark::State& state) {
+    const bool saved = state.range(0) != 0;
+    bench::GameStage s(saved ? "step" : "step-new",
+                       saved ? bench::CatsPerKind{9, 7, 6, 5, 3} : bench::CatsPerKind{});
+    for (int i = 0; i < 120; ++i)
+        s.runtime.frame();
+    for (auto _ : state)
+        s.runtime.frame();
+    state.counters["cats"] = s.cats();
+    state.SetLabel(saved ? "30 cats: one frame without drawing (compare builds)"
+                         : "new game: one frame without drawing (compare builds)");
+}
+BENCHMARK(BM_Step)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace
 

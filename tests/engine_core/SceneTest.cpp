@@ -2,6 +2,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/ConfigContext.h"
+#include "engine/core/TypedList.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -33,6 +34,17 @@ struct Probe : ComponentOf<Probe> {
 struct SelfDestroyer : ComponentOf<SelfDestroyer> {
     static constexpr const char* kTypeName = "SelfDestroyer";
     void update() override { scene().destroy(node()); }
+};
+
+// A component reached through an interface it mixes in, as arrival listeners are.
+struct Listener {
+    virtual ~Listener() = default;
+};
+struct Listening : ComponentOf<Listening>, Listener {
+    static constexpr const char* kTypeName = "Listening";
+};
+struct Special : ComponentOf<Special, Probe> {
+    static constexpr const char* kTypeName = "Special";
 };
 
 TEST(Scene, FindByNameSeesOnlyActiveNodesAndPathsSeeAll) {
@@ -163,6 +175,82 @@ TEST(Scene, WorldTransformFollowsParents) {
     EXPECT_NEAR(child.worldRotationDeg(), 90, 1e-4);
     // The quaternion's z component reads as a 3D engine gives it.
     EXPECT_NEAR(Quat::fromDegrees(30).z, 0.258819f, 1e-5);
+}
+
+TEST(Scene, WorldTransformFollowsEveryChangeAbove) {
+    Scene s;
+    Node& top = s.createNode("top");
+    Node& mid = s.createNode("mid", &top);
+    Node& leaf = s.createNode("leaf", &mid);
+    Node& other = s.createNode("other");
+    other.setLocalPosition({100, 0, 0});
+    leaf.setLocalPosition({1, 0, 0});
+    auto at = [&](const Node& n) { return n.worldMatrix().apply({0, 0}); };
+    EXPECT_NEAR(at(leaf).x, 1, 1e-5);
+    // Each change anywhere above shows in the next read, however often it was read before.
+    top.setLocalPosition({10, 0, 0});
+    EXPECT_NEAR(at(leaf).x, 11, 1e-5);
+    mid.setLocalRotationDeg(90);
+    EXPECT_NEAR(at(leaf).x, 10, 1e-5);
+    EXPECT_NEAR(at(leaf).y, 1, 1e-5);
+    top.setLocalScale({3, 3, 1});
+    EXPECT_NEAR(at(leaf).y, 3, 1e-5);
+    mid.setParent(&other, false);
+    EXPECT_NEAR(at(leaf).x, 100, 1e-5);
+    EXPECT_NEAR(at(leaf).y, 1, 1e-5);
+    // A copy is placed where its template says, not where the first read of it was.
+    Node& copy = s.instantiate(mid, &top);
+    EXPECT_NEAR(at(*copy.child(0)).x, 10, 1e-5);
+    EXPECT_NEAR(at(*copy.child(0)).y, 3, 1e-5);
+}
+
+TEST(Scene, TypedListsFollowTheSceneInItsOrder) {
+    Scene s;
+    Node& a = s.createNode("a");
+    Node& b = s.createNode("b");
+    Node& inner = s.createNode("inner", &a);
+    auto& pa = a.addComponent<Probe>();
+    auto& pb = b.addComponent<Special>();
+    auto& pi = inner.addComponent<Probe>();
+    b.addComponent<Listening>();
+    TypedList<Probe> probes;
+    using List = std::vector<Probe*>;
+    EXPECT_EQ(probes.of(s), (List{&pa, &pi, &pb}));
+    pa.setEnabled(false);
+    EXPECT_EQ(probes.of(s), (List{&pi, &pb}));
+    a.setActive(false);
+    EXPECT_EQ(probes.of(s), (List{&pb}));
+    a.setActive(true);
+    pa.setEnabled(true);
+    b.setParent(&inner);
+    EXPECT_EQ(probes.of(s), (List{&pa, &pi, &pb}));
+    b.removeComponent(pb);
+    EXPECT_EQ(probes.of(s), (List{&pa, &pi}));
+    s.destroy(inner);
+    EXPECT_EQ(probes.of(s), (List{&pa}));
+    // Another scene's list never passes for this one's, however many changes each had.
+    Scene t;
+    auto& pt = t.createNode("t").addComponent<Probe>();
+    EXPECT_EQ(probes.of(t), (List{&pt}));
+    EXPECT_EQ(probes.of(s), (List{&pa}));
+}
+
+TEST(Scene, ComponentCastAgreesWithDynamicCast) {
+    Scene s;
+    Node& n = s.createNode("n");
+    Component* probe = &n.addComponent<Probe>();
+    Component* special = &n.addComponent<Special>();
+    Component* listening = &n.addComponent<Listening>();
+    // Asked twice each: the second answer comes from what the first learnt about the type.
+    for (int round = 0; round < 2; ++round)
+        for (Component* c : {probe, special, listening}) {
+            EXPECT_EQ(componentCast<Probe>(c), dynamic_cast<Probe*>(c)) << c->typeName();
+            EXPECT_EQ(componentCast<Special>(c), dynamic_cast<Special*>(c)) << c->typeName();
+            EXPECT_EQ(componentCast<Listener>(c), dynamic_cast<Listener*>(c)) << c->typeName();
+        }
+    EXPECT_EQ(n.getComponent<Listener>(), dynamic_cast<Listener*>(listening));
+    EXPECT_EQ(n.getComponents<Probe>().size(), 2u);
+    EXPECT_EQ(componentCast<Probe>(nullptr), nullptr);
 }
 
 TEST(Scene, SiblingIndexReordersChildren) {

@@ -107,6 +107,21 @@ TEST_F(NavTest, DestinationInAHoleOrOffTheMapGoesToTheNearestWalkablePoint) {
     EXPECT_NEAR(pos().y, 5 - keepOff, agent->radius());
 }
 
+TEST_F(NavTest, AWalkerGoesRoundAnAgentStandingInItsWay) {
+    Node& other = scene.createNode("standing");
+    other.setLocalPosition({-1, 3, 0});
+    auto& standing = other.addComponent<NavAgent>();
+    agentNode->setLocalPosition({-4, 3, 2});
+    float closest = 1e9f;
+    for (int i = 0; i < 600 && arrivals->count == 0; ++i) {
+        walk({2, 3}, 1, false);
+        closest = std::min(closest, (pos() - other.worldPosition().xy()).length());
+    }
+    ASSERT_EQ(arrivals->count, 1) << "at " << pos().x << ", " << pos().y;
+    EXPECT_GT(closest, (agent->radius() + standing.radius()) * 0.9f);
+    EXPECT_LT((other.worldPosition().xy() - Vec2(-1, 3)).length(), 0.5f) << "stood aside at most";
+}
+
 TEST_F(NavTest, StopsWithinTheStoppingDistance) {
     agent->setStoppingDistance(1.0f);
     walk({-4, 4});

@@ -58,7 +58,9 @@ TEST(UnseenFrames, AScreenshotWithoutNoticeDrawsTheStateAsItIs) {
     h.frames(3);
     EXPECT_EQ(h.runtime->framesDrawn(), 0u);
     EXPECT_FALSE(h.runtime->pictureCurrent());
+    EXPECT_EQ(h.renderer->textures().textureCount(), 0u) << "no raster for frames nobody sees";
     h.runtime->drawNow();
+    EXPECT_EQ(h.renderer->textures().textureCount(), 1u);
     EXPECT_TRUE(h.runtime->pictureCurrent());
     EXPECT_EQ(h.pixel(2, 2), 0x203040u) << "the camera's background";
     h.runtime->drawNow();

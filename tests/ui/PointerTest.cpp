@@ -165,6 +165,28 @@ TEST(Pointer, UiTakesThePointerBeforeTheWorld) {
     EXPECT_EQ(f.clicks, 0);
 }
 
+TEST(Pointer, ARestingPointerSeesPanelsComeAndGoUnderIt) {
+    Fixture f;
+    f.h.move(Fixture::px(0, 400));
+    f.h.frame();
+    EXPECT_TRUE(f.gate().overUI);
+    // Nothing moves but the panel: closed, then opened again, then another laid over it.
+    f.h.node("ui/plain").setActive(false);
+    f.h.frame();
+    EXPECT_FALSE(f.gate().overUI);
+    f.h.frame();
+    EXPECT_FALSE(f.gate().overUI);
+    f.h.node("ui/plain").setActive(true);
+    f.h.frame();
+    EXPECT_TRUE(f.gate().overUI);
+    f.h.node("top/cover").setLocalPosition({0, 400, 0});
+    f.h.down(Fixture::px(0, 400));
+    f.h.frame();
+    f.h.up(Fixture::px(0, 400));
+    f.h.frame();
+    EXPECT_EQ(f.log, (Log{"cover:enter", "cover:down", "cover:up", "cover:click", "cover:exit"}));
+}
+
 TEST(Pointer, TheTopmostElementWins) {
     Fixture f;
     f.tap(Fixture::px(100, -400)); // "over" is drawn after "under" where they overlap

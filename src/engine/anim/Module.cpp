@@ -6,6 +6,7 @@
 #include "engine/anim/Particles.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypedList.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 
@@ -19,14 +20,17 @@ public:
 
     void frameUpdate(Scene& scene) override {
         const Time& t = scene.time();
-        for (Component* c : scene.activeComponents())
-            if (auto* a = dynamic_cast<Animator*>(c); a && a->isActiveAndEnabled()) a->advance(t.deltaTime);
+        const std::vector<Animator*>& list = animators_.of(scene);
+        // By index: an animation event may change the scene and so the list.
+        for (size_t i = 0; i < list.size(); ++i)
+            if (Animator* a = list[i]; a->isActiveAndEnabled()) a->advance(t.deltaTime);
         float real = static_cast<float>(t.realTime - lastReal_);
         lastReal_ = t.realTime;
         tweens.update(t.deltaTime, real);
     }
 
 private:
+    TypedList<Animator> animators_;
     double lastReal_ = 0;
 };
 

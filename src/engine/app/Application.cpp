@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
@@ -76,9 +77,17 @@ bool Application::init(const std::function<void(EngineSetup&)>& installGame, std
         window_ = SDL_CreateWindow("Tovrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-        windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (softwareOnly()) {
+            // Straight onto the window: a GL texture under it would load the GL driver after all.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        } else {
+            windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        }
         if (!windowRenderer_) windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!windowRenderer_) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
+        SDL_RendererInfo info{};
+        paced_ =
+            SDL_GetRendererInfo(windowRenderer_, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
         SDL_GetRendererOutputSize(windowRenderer_, &width_, &height_);
         // A window is always looked at.
         runtime_->setDrawEveryFrame(true);
@@ -103,6 +112,19 @@ bool Application::init(const std::function<void(EngineSetup&)>& installGame, std
     }
     if (!runtime_->loadScene(options_.scenePath, &err)) return fail(err);
     return true;
+}
+
+bool Application::softwareOnly() {
+    // Asked for by name: SDL takes it from there.
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+#ifdef __linux__
+    // No graphics device: OpenGL would be a software rasteriser whose driver keeps some 60 MB
+    // resident to draw what SDL's own software renderer draws.
+    std::error_code ec;
+    return !std::filesystem::exists("/dev/dri", ec);
+#else
+    return false;
+#endif
 }
 
 void Application::pollEvents() {
@@ -242,6 +264,11 @@ int Application::run() {
         double dt = options_.headless ? Time::kFixedStep : static_cast<double>(now - last) / freq;
         last = now;
         frame(dt);
+        // Without vsync the loop would spin: a window gets its 60 frames a second and no more.
+        if (paced_) {
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < Time::kFixedStep) SDL_Delay(static_cast<Uint32>((Time::kFixedStep - spent) * 1000.0));
+        }
     }
     if (int sig = quitSignal()) spdlog::info("quitting on signal {} ({})", sig, strsignal(sig));
     // Leaving is a quit for the game too: it saves here.

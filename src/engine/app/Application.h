@@ -66,6 +66,8 @@ public:
     SDL_Renderer* sdlRenderer() const { return runtime_->sdl(); }
 
 private:
+    // Whether a window should skip the GPU renderers: none worth the memory on this machine.
+    static bool softwareOnly();
     void pollEvents();
     void handleEvent(const SDL_Event& e);
     // Whether something will read the pixels of the frame now running.
@@ -76,6 +78,8 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* windowRenderer_ = nullptr;
+    // The window renderer has no vsync: run() waits out the rest of each frame itself.
+    bool paced_ = false;
     int width_ = 1080, height_ = 1920;
     double accumulator_ = 0;
     uint64_t limit_ = UINT64_MAX;

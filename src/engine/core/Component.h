@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
@@ -91,6 +93,21 @@ private:
     bool removed_ = false;
     bool enabledNotified_ = false;
 };
+
+// dynamic_cast for components: whether a dynamic type converts to T is worked out once per type, as
+// dynamic_cast compares type names base by base on every call and the engine asks each frame.
+template <class T> T* componentCast(Component* c) {
+    if (!c) return nullptr;
+    thread_local std::unordered_map<const std::type_info*, bool> converts;
+    const std::type_info* type = &typeid(*c);
+    auto it = converts.find(type);
+    if (it == converts.end()) it = converts.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+    if (!it->second) return nullptr;
+    if constexpr (requires { static_cast<T*>(c); })
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
 
 // Gives a component its type name, copy and field description; T must declare
 // `static constexpr const char* kTypeName`, and may declare `static void describe(FieldList<T>&)`.

@@ -135,10 +135,13 @@ Affine2D Node::localMatrix() const {
 }
 
 Affine2D Node::worldMatrix() const {
-    Affine2D m = localMatrix();
-    for (const Node* n = parent_; n; n = n->parent_)
-        m = n->localMatrix() * m;
-    return m;
+    // Asked for many times a frame by drawing, physics and the crowd, and a turn costs trigonometry.
+    uint64_t v = transformVersion();
+    if (worldVersion_ != v) {
+        world_ = parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+        worldVersion_ = v;
+    }
+    return world_;
 }
 
 Vec3 Node::worldPosition() const {

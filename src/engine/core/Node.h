@@ -78,14 +78,14 @@ public:
     template <class T> T* getComponent() const {
         for (auto& c : components_)
             if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T> T* getComponentInParent() const {
@@ -127,6 +127,8 @@ private:
     Quat rot_;
     Vec3 scale_{1, 1, 1};
     uint64_t localVersion_ = 1;
+    mutable Affine2D world_;
+    mutable uint64_t worldVersion_ = 0;
     uint32_t index_ = 0;
     uint32_t gen_ = 0;
 };

@@ -62,7 +62,7 @@ void Scene::clear() {
     pendingDestroy_.clear();
     pendingRemove_.clear();
     order_.clear();
-    orderDirty_ = true;
+    markStructureDirty();
     liveCount_ = 0;
 }
 
@@ -179,6 +179,7 @@ Node& Scene::copyTree(const Node& src, Node* parent, std::vector<std::pair<const
     n.pos_ = src.pos_;
     n.rot_ = src.rot_;
     n.scale_ = src.scale_;
+    n.markTransformDirty();
     n.activeSelf_ = src.activeSelf_;
     map.emplace_back(&src, &n);
     for (auto& c : src.components_) {

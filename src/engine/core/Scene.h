@@ -54,6 +54,11 @@ public:
     void broadcastQuit();
     // Active, enabled components in scene order (the order callbacks run in).
     std::vector<Component*> activeComponents() const;
+    // The same list without a copy, good until the structure next changes.
+    const std::vector<Component*>& activeInOrder() const { return order(); }
+    // Changes whenever nodes or components come, go, move, or are switched on or off; unique
+    // across scenes, so a list kept for one scene never passes for another's.
+    uint64_t structureVersion() const { return structureVersion_; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -74,7 +79,10 @@ public:
     }
     size_t nodeCount() const { return liveCount_; }
     uint64_t nextTransformVersion() { return ++transformCounter_; }
-    void markStructureDirty() { orderDirty_ = true; }
+    void markStructureDirty() {
+        orderDirty_ = true;
+        structureVersion_ = ++structureCounter_;
+    }
 
 private:
     friend class Node;
@@ -94,6 +102,8 @@ private:
     std::vector<Component*> pendingRemove_;
     mutable std::vector<Component*> order_;
     mutable bool orderDirty_ = true;
+    static inline uint64_t structureCounter_ = 0;
+    uint64_t structureVersion_ = ++structureCounter_;
     size_t liveCount_ = 0;
     uint64_t transformCounter_ = 1;
     Time time_;

@@ -15,6 +15,29 @@ namespace engine::nav {
 namespace {
 
 constexpr float kMaxAgentRadius = 1.0f;
+constexpr unsigned char kStandingFlags = DT_CROWD_SEPARATION;
+constexpr unsigned char kAloneFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+constexpr unsigned char kWalkingFlags = kAloneFlags | DT_CROWD_OBSTACLE_AVOIDANCE;
+// The crowd's slot for our avoidance settings.
+constexpr unsigned char kAvoidance = 0;
+
+// Agents walking an open field around a few others: 45 velocity samples a step instead of the
+// crowd's default 75 pick the same ways round each other and still reach goals against a wall.
+dtObstacleAvoidanceParams avoidanceParams() {
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.4f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = 7;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 3;
+    return p;
+}
 
 template <class T> void eraseOne(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
@@ -29,9 +52,8 @@ dtCrowdAgentParams paramsOf(const NavAgent& a) {
     p.collisionQueryRange = std::max(p.radius, 0.05f) * 12.0f;
     p.pathOptimizationRange = std::max(p.radius, 0.05f) * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
+    p.updateFlags = kWalkingFlags;
+    p.obstacleAvoidanceType = kAvoidance;
     p.queryFilterType = 0;
     return p;
 }
@@ -103,7 +125,10 @@ void NavWorld::rebuild() {
         spdlog::error("nav map on \"{}\": no crowd", built_->node().name());
         dtFreeCrowd(crowd_);
         crowd_ = nullptr;
+        return;
     }
+    dtObstacleAvoidanceParams avoidance = avoidanceParams();
+    crowd_->setObstacleAvoidanceParams(kAvoidance, &avoidance);
 }
 
 const NavMesh* NavWorld::mesh() {
@@ -126,7 +151,10 @@ void NavWorld::step(float dt) {
     for (size_t i = 0; i < agents_.size(); ++i)
         syncAgent(*agents_[i]);
     for (NavAgent* a : agents_)
-        if (a->live_.index >= 0) brake(*a);
+        if (a->live_.index >= 0) {
+            brake(*a);
+            steer(*a);
+        }
     crowd_->update(dt, nullptr);
     std::vector<CompRef<NavAgent>> arrivals;
     for (NavAgent* a : agents_) {
@@ -142,7 +170,7 @@ void NavWorld::step(float dt) {
         for (auto& c : a->node().components())
             list.push_back(c.get());
         for (Component* c : list)
-            if (auto* l = dynamic_cast<ArrivalListener*>(c); l && c->isActiveAndEnabled() && ref.get())
+            if (auto* l = componentCast<ArrivalListener>(c); l && c->isActiveAndEnabled() && ref.get())
                 l->onDestinationReached(*a);
     }
 }
@@ -252,6 +280,21 @@ void NavWorld::brake(NavAgent& a) {
     if (speed == ag->params.maxSpeed) return;
     dtCrowdAgentParams p = ag->params;
     p.maxSpeed = speed;
+    crowd_->updateAgentParameters(a.live_.index, &p);
+}
+
+// Avoidance only for agents going somewhere with others near (the last update's neighbours):
+// standing agents are walked round, a lone walker's path already keeps off the walls, and most of
+// the crowd's time went on sampling velocities for agents that had no one to avoid.
+void NavWorld::steer(NavAgent& a) {
+    const dtCrowdAgent* ag = crowd_->getAgent(a.live_.index);
+    if (!ag) return;
+    bool walking =
+        ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
+    unsigned char flags = !walking ? kStandingFlags : ag->nneis > 0 ? kWalkingFlags : kAloneFlags;
+    if (ag->params.updateFlags == flags) return;
+    dtCrowdAgentParams p = ag->params;
+    p.updateFlags = flags;
     crowd_->updateAgentParameters(a.live_.index, &p);
 }
 

@@ -54,6 +54,7 @@ private:
     void removeFromCrowd(NavAgent& a);
     void requestMove(NavAgent& a);
     void brake(NavAgent& a);
+    void steer(NavAgent& a);
     void writeBack(NavAgent& a, float dt);
     bool checkArrival(NavAgent& a);
 

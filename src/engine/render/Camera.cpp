@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypedList.h"
 #include "engine/io/Json.h"
 
 #include <algorithm>
@@ -23,14 +24,11 @@ void Camera::describe(FieldList<Camera>& f) {
 }
 
 Camera* Camera::main(Scene& scene) {
-    Camera* first = nullptr;
-    for (Component* c : scene.activeComponents()) {
-        auto* cam = dynamic_cast<Camera*>(c);
-        if (!cam) continue;
+    thread_local TypedList<Camera> cameras;
+    const std::vector<Camera*>& list = cameras.of(scene);
+    for (Camera* cam : list)
         if (cam->node().tag() == "MainCamera") return cam;
-        if (!first) first = cam;
-    }
-    return first;
+    return list.empty() ? nullptr : list.front();
 }
 
 float Camera::viewHeightAt(float z) const {

@@ -34,26 +34,25 @@ void Renderer::walk(Node& n) {
     for (auto& c : comps) {
         if (!c->isActiveAndEnabled()) continue;
         Component* p = c.get();
-        if (auto* screen = dynamic_cast<ScreenLayer*>(p)) {
-            screens_.push_back(screen);
+        if (auto* screen = componentCast<ScreenLayer>(p)) {
+            walked_.screens.push_back(screen);
             return;
         }
-        if (auto* cam = dynamic_cast<Camera*>(p))
-            cameras_.push_back(cam);
-        else if (auto* g = dynamic_cast<SortingGroup*>(p); g && !group)
+        if (auto* cam = componentCast<Camera>(p))
+            walked_.cameras.push_back(cam);
+        else if (auto* g = componentCast<SortingGroup>(p); g && !group)
             group = g;
-        else if (auto* l = dynamic_cast<SortingLayers*>(p); l && !layers_)
+        else if (auto* l = componentCast<SortingLayers>(p); l && !layers_)
             layers_ = l;
     }
-    if (group)
-        groups_.push_back({&group->sortingLayer, 0, group->sortingOrder, n.worldPosition().z, index, group});
+    if (group) groups_.push_back({&group->sortingLayer, &group->sortingOrder, &n, 0, 0, 0, index, group});
     for (auto& c : comps) {
-        auto* d = dynamic_cast<Drawable*>(c.get());
+        auto* d = componentCast<Drawable>(c.get());
         if (!d || !d->isActiveAndEnabled()) continue;
         auto first = static_cast<uint32_t>(levels_.size());
         levels_.insert(levels_.end(), groups_.begin(), groups_.end());
-        levels_.push_back({&d->sortingLayer, 0, d->sortingOrder, n.worldPosition().z, index, d});
-        items_.push_back({d, first, static_cast<uint32_t>(groups_.size() + 1)});
+        levels_.push_back({&d->sortingLayer, &d->sortingOrder, &n, 0, 0, 0, index, d});
+        walked_.items.push_back({d, first, static_cast<uint32_t>(groups_.size() + 1)});
     }
     for (size_t i = 0; i < n.children().size(); ++i)
         walk(*n.children()[i]);
@@ -74,17 +73,31 @@ bool Renderer::before(const Item& a, const Item& b) const {
     return a.count < b.count;
 }
 
-void Renderer::collect(Scene& scene) {
-    items_.clear();
-    levels_.clear();
-    groups_.clear();
-    cameras_.clear();
-    screens_.clear();
-    layers_ = nullptr;
-    counter_ = 0;
-    roots_.assign(scene.roots().begin(), scene.roots().end());
-    for (Node* r : roots_)
-        walk(*r);
+void Renderer::collect(Scene& scene, bool ordered) {
+    // What is drawn changes only with the scene's structure, which stays put for most frames.
+    if (walked_.version != scene.structureVersion()) {
+        walked_.items.clear();
+        walked_.cameras.clear();
+        walked_.screens.clear();
+        levels_.clear();
+        groups_.clear();
+        layers_ = nullptr;
+        counter_ = 0;
+        roots_.assign(scene.roots().begin(), scene.roots().end());
+        for (Node* r : roots_)
+            walk(*r);
+        walked_.version = scene.structureVersion();
+    }
+    // Places and orders change any frame; the sorts start from the walk's order every time.
+    for (Level& l : levels_) {
+        l.order = *l.orderOf;
+        l.z = l.node->worldPosition().z;
+    }
+    items_.assign(walked_.items.begin(), walked_.items.end());
+    cameras_.assign(walked_.cameras.begin(), walked_.cameras.end());
+    screens_.assign(walked_.screens.begin(), walked_.screens.end());
+    // Without pixels the order of the draws changes nothing.
+    if (!ordered) return;
     const SortingLayers& layers = layers_ ? *layers_ : kDefaultLayers;
     for (Level& l : levels_)
         l.layer = layers.indexOf(*l.layerName);
@@ -104,7 +117,7 @@ std::vector<Drawable*> Renderer::drawOrder(Scene& scene) {
 }
 
 void Renderer::draw(Scene& scene, bool pixels) {
-    collect(scene);
+    collect(scene, pixels);
     DrawContext ctx;
     ctx.sdl = sdl_;
     ctx.textures = textures_.get();

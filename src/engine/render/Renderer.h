@@ -43,6 +43,8 @@ public:
 private:
     struct Level {
         const std::string* layerName;
+        const int* orderOf;
+        const Node* node;
         int layer;
         int order;
         float z;
@@ -54,7 +56,7 @@ private:
         Drawable* drawable;
         uint32_t first, count;
     };
-    void collect(Scene& scene);
+    void collect(Scene& scene, bool ordered = true);
     void walk(Node& n);
     bool before(const Item& a, const Item& b) const;
 
@@ -69,6 +71,13 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<ScreenLayer*> screens_;
     SortingLayers* layers_ = nullptr;
+    // The last walk of the scene, kept while its structure stays the same.
+    struct Walked {
+        uint64_t version = 0;
+        std::vector<Item> items;
+        std::vector<Camera*> cameras;
+        std::vector<ScreenLayer*> screens;
+    } walked_;
     uint32_t counter_ = 0;
 };
 

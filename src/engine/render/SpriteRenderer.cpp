@@ -58,7 +58,8 @@ void SpriteRenderer::draw(DrawContext& ctx) {
     int pw = static_cast<int>(std::ceil(pixelLength(m, {r->w, 0}) - 0.01f));
     int ph = static_cast<int>(std::ceil(pixelLength(m, {0, r->h}) - 0.01f));
     if (pw <= 0 || ph <= 0) return;
-    drawImage(ctx, ctx.textures->get(sprite_, pw, ph), m, *r, color, {}, flipX, flipY);
+    // A frame nobody looks at needs no raster: making one costs more than the rest of the frame.
+    drawImage(ctx, ctx.textures->get(sprite_, pw, ph, ctx.pixels), m, *r, color, {}, flipX, flipY);
 }
 
 } // namespace engine::render

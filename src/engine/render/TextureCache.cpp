@@ -201,7 +201,7 @@ TextureCache::~TextureCache() {
         SDL_FreeSurface(u.pixels);
     for (auto& [k, s] : sources_) {
         for (Sized& z : s.sizes)
-            SDL_DestroyTexture(z.texture);
+            if (z.texture) SDL_DestroyTexture(z.texture);
         if (s.texture) SDL_DestroyTexture(s.texture);
         if (s.pixels) SDL_FreeSurface(s.pixels);
     }
@@ -273,7 +273,7 @@ SDL_Texture* TextureCache::rasterise(Source& src, int w, int h) {
     return t;
 }
 
-SDL_Texture* TextureCache::get(const std::string& path, int w, int h) {
+SDL_Texture* TextureCache::get(const std::string& path, int w, int h, bool make) {
     if (path.empty() || !sdl_) return nullptr;
     Source& src = source(path);
     if (!src.ok) return nullptr;
@@ -300,15 +300,15 @@ SDL_Texture* TextureCache::get(const std::string& path, int w, int h) {
             it = find(rw, rh);
         }
         if (it == src.sizes.end()) {
-            SDL_Texture* t = rasterise(src, rw, rh);
-            if (!t) return nullptr;
             src.lastNewSize = frame_;
-            src.sizes.push_back({t, rw, rh, 0});
+            src.sizes.push_back({nullptr, rw, rh, 0});
             it = src.sizes.end() - 1;
         }
     }
     it->lastUsed = frame_;
-    return it->texture;
+    // Sizes are chosen the same whether drawn or not, so a frame drawn after unseen ones matches.
+    if (make && !it->texture) it->texture = rasterise(src, it->w, it->h);
+    return make ? it->texture : nullptr;
 }
 
 size_t TextureCache::TurnKeyHash::operator()(const TurnKey& k) const {
@@ -439,6 +439,7 @@ void TextureCache::endFrame() {
     for (auto& [path, src] : sources_)
         std::erase_if(src.sizes, [&](const Sized& z) {
             if (z.lastUsed + kUnusedFrames >= frame_) return false;
+            if (!z.texture) return true;
             forgetUpright(z.texture);
             opaque_.erase(z.texture);
             SDL_DestroyTexture(z.texture);
@@ -450,7 +451,7 @@ void TextureCache::endFrame() {
 size_t TextureCache::textureCount() const {
     size_t n = 0;
     for (auto& [path, s] : sources_)
-        n += s.sizes.size();
+        n += std::count_if(s.sizes.begin(), s.sizes.end(), [](const Sized& z) { return z.texture; });
     return n;
 }
 
@@ -458,7 +459,7 @@ size_t TextureCache::liveBytes() const {
     size_t n = 0;
     for (auto& [path, s] : sources_) {
         for (const Sized& z : s.sizes)
-            n += static_cast<size_t>(z.w) * static_cast<size_t>(z.h) * 4;
+            if (z.texture) n += static_cast<size_t>(z.w) * static_cast<size_t>(z.h) * 4;
         n += pixelBytes(s.texture);
         if (s.pixels) n += static_cast<size_t>(s.pixels->h) * static_cast<size_t>(s.pixels->pitch);
     }

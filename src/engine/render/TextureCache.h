@@ -36,7 +36,9 @@ public:
     // The image's own size in pixels (an SVG's document size); nullopt when it cannot be read.
     std::optional<Vec2> naturalSize(const std::string& path);
     // A texture for drawing path at about w × h pixels; null when the image cannot be read.
-    SDL_Texture* get(const std::string& path, int w, int h);
+    // make false (a frame nobody looks at) picks and keeps the size as a draw would, without the
+    // raster, which the first drawn frame makes; it returns null.
+    SDL_Texture* get(const std::string& path, int w, int h, bool make = true);
     // Alpha (0–1) of the image at u, v (0–1 from the top left); 0 outside or when unreadable.
     float alphaAt(const std::string& path, float u, float v);
 

@@ -72,7 +72,8 @@ void Image::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
         int pw = static_cast<int>(std::ceil(render::pixelLength(l.toPixels, {r.w, 0}) - 0.01f));
         int ph = static_cast<int>(std::ceil(render::pixelLength(l.toPixels, {0, r.h}) - 0.01f));
         if (pw <= 0 || ph <= 0) return;
-        tex = ctx.textures->get(sprite_, pw, ph);
+        // A frame nobody looks at keeps the size but makes no raster.
+        tex = ctx.textures->get(sprite_, pw, ph, ctx.pixels);
         if (!tex) return;
     }
     if (type == Type::Filled && fillAmount < 1.0f)
@@ -156,7 +157,7 @@ void Image::drawSliced(render::DrawContext& ctx, const UiLayout& l, Color c) {
     if (!natural) return;
     float k = render::pixelLength(l.toPixels, {1, 0});
     SDL_Texture* tex = ctx.textures->get(sprite_, static_cast<int>(std::ceil(natural->x * k)),
-                                         static_cast<int>(std::ceil(natural->y * k)));
+                                         static_cast<int>(std::ceil(natural->y * k)), ctx.pixels);
     if (!tex) return;
     const Rect& r = l.rect;
     float L = border[0], B = border[1], R = border[2], T = border[3];

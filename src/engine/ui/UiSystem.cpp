@@ -40,9 +40,7 @@ bool isPointerOverUI(const Scene& scene) {
 
 std::optional<UiSystem::Hit> UiSystem::raycast(Scene& scene, Vec2 px) {
     auto* r = scene.service<render::Renderer>();
-    std::vector<Canvas*> canvases;
-    for (Component* c : scene.activeComponents())
-        if (auto* cv = dynamic_cast<Canvas*>(c)) canvases.push_back(cv);
+    std::vector<Canvas*> canvases = canvases_.of(scene);
     // Later wins among equals, as it is drawn later.
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -110,8 +108,17 @@ void UiSystem::input(Scene& scene) {
     auto* in = scene.service<Input>();
     if (!in) return;
     Vec2 px = in->pointerPosition();
-    auto hit = raycast(scene, px);
-    Node* hitNode = hit ? hit->node : nullptr;
+    bool wentDown = in->pointerWentDown(), wentUp = in->pointerWentUp(), held = in->pointerHeld();
+    // A pointer resting over a scene that kept its shape hits what it hit last frame.
+    if (!hitKnown_ || wentDown || wentUp || held || px.x != hitAt_.x || px.y != hitAt_.y ||
+        scene.structureVersion() != hitVersion_) {
+        auto hit = raycast(scene, px);
+        hit_ = hit ? hit->node : nullptr;
+        hitKnown_ = true;
+        hitAt_ = px;
+        hitVersion_ = scene.structureVersion();
+    }
+    Node* hitNode = hit_.get();
     gate_.overUI = hitNode != nullptr;
 
     PointerEvent e{px, {}, 0};
@@ -119,7 +126,6 @@ void UiSystem::input(Scene& scene) {
         if (render::Camera* cam = render::Camera::main(scene))
             e.world = cam->screenToWorld(px, r->width(), r->height()).xy();
 
-    bool wentDown = in->pointerWentDown(), wentUp = in->pointerWentUp(), held = in->pointerHeld();
     if (!wentDown && !wentUp && !held) gate_.pressOnUI = false;
     // A release and a new press in one frame: the old press ends first.
     if (wentUp && wentDown && held) up(hitNode, e);

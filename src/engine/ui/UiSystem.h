@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/System.h"
+#include "engine/core/TypedList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerGate.h"
 
@@ -11,6 +12,7 @@
 
 namespace engine::ui {
 
+class Canvas;
 class InputField;
 
 class UiSystem final : public System {
@@ -38,10 +40,16 @@ private:
     void down(Scene& scene, Node* hit, const PointerEvent& e);
     void up(Node* hit, const PointerEvent& e);
 
+    TypedList<Canvas> canvases_;
     PointerGate gate_;
     NodeRef press_, hover_, drag_;
     CompRef<InputField> focus_;
     Vec2 pressAt_, last_;
+    // The last hit test, kept while the pointer rests.
+    NodeRef hit_;
+    Vec2 hitAt_;
+    uint64_t hitVersion_ = 0;
+    bool hitKnown_ = false;
     bool clickCancelled_ = false;
 };
 
