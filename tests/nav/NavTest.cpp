@@ -216,8 +216,12 @@ TEST_F(NavTest, AgentsPastTheCrowdStandAndAreReportedOnce) {
         scene.runFixedUpdate();
     }
     spdlog::set_default_logger(before);
-    // The fixture's own agent holds one place.
-    EXPECT_LT(crowd.front()->worldPosition().y, 4.4f);
+    // The fixture's own agent holds one place; those in the crowd walk (the packed ones at the
+    // front of the row wait for room, so look for the crowd's best progress).
+    float lowest = 4.5f;
+    for (size_t i = 0; i + 1 < NavWorld::kMaxAgents; ++i)
+        lowest = std::min(lowest, crowd[i]->worldPosition().y);
+    EXPECT_LT(lowest, 4.4f);
     for (size_t i = NavWorld::kMaxAgents - 1; i < crowd.size(); ++i)
         EXPECT_EQ(crowd[i]->worldPosition().y, 4.5f) << crowd[i]->name() << " stands";
     auto lines = log->last_formatted();
