@@ -1,0 +1,69 @@
+// The shipped main scene headless, entered into a yarn-ball match through the loading overlay as the
+// main screen's entries do, with short ways to the launchers, the balls and the match's interface.
+#pragma once
+
+#include "field/FieldFixture.h"
+#include "services/boot/jiazai.h"
+#include "yarnball/liziSystem.h"
+#include "yarnball/shooterSystem.h"
+
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/Camera.h"
+
+#include <vector>
+
+namespace yarntest {
+
+// A game in progress whose first-run match guide was seen.
+inline tovrel::SaveRecord seenGuide(int64_t ziyuan = 1000) {
+    tovrel::SaveRecord r = fieldtest::record(ziyuan);
+    r.tishi0 = 1;
+    return r;
+}
+
+class Match : public fieldtest::Field {
+protected:
+    // The overlay fades in, fills its bar and switches; a little more lets the balls start.
+    static constexpr int kEnterFrames = 240;
+
+    coretest::Game& begin(const tovrel::SaveRecord& r = seenGuide()) { return start(r); }
+    // Through the overlay, as the entries call it: normal (true) or PK (false).
+    void enter(bool normal) {
+        game->gm().jiazaijiemian(1, normal);
+        for (int i = 0; i < kEnterFrames && !(mao().比赛中 && mao().qiu); ++i)
+            game->frames(1);
+        ASSERT_TRUE(mao().比赛中) << "the match never started";
+        // The overlay still takes the pointer while it fades out.
+        for (int i = 0; i < 60 && copies("jiazai(Clone)") > 0; ++i)
+            game->frames(1);
+        ASSERT_EQ(copies("jiazai(Clone)"), 0) << "the loading overlay stayed";
+    }
+    engine::Node* tanqiu() { return tovrel::findNode(game->scene(), "Tanqiu_t/Tanqiu"); }
+    tovrel::shooterSystem& mao() {
+        return *tanqiu()->findChild("mao")->getComponent<tovrel::shooterSystem>();
+    }
+    tovrel::shooterSystem& diren() {
+        return *tanqiu()->findChild("敌人")->getComponent<tovrel::shooterSystem>();
+    }
+    // The live balls of the match.
+    std::vector<tovrel::liziSystem*> balls() {
+        std::vector<tovrel::liziSystem*> out;
+        if (!mao().qiu) return out;
+        for (engine::Node* n : mao().qiu->children())
+            if (auto* b = n->getComponent<tovrel::liziSystem>(); b && !b->gone() && !n->destroyed())
+                out.push_back(b);
+        return out;
+    }
+    float cameraSize() {
+        auto* cam = tovrel::findNode(game->scene(), "Main Camera")->getComponent<engine::render::Camera>();
+        return cam->orthographicSize;
+    }
+    std::string label(const std::string& path) { return game->label("Tanqiu_t/Tanqiu/Canvas/" + path); }
+    bool showing(const std::string& path) {
+        engine::Node* n = tanqiu()->find("Canvas/" + path);
+        return n && n->activeInHierarchy();
+    }
+    double now() { return game->scene().time().time; }
+};
+
+} // namespace yarntest
