@@ -56,9 +56,7 @@ shooterSystem* liziSystem::owner() const {
 }
 
 float liziSystem::speed() const {
-    if (lastSpeed_ >= 0) return lastSpeed_;
-    auto* rb = bodyOf(node());
-    return rb ? rb->velocity().length() : 0.0f;
+    return lastSpeed_;
 }
 
 void liziSystem::start() {
@@ -72,7 +70,6 @@ void liziSystem::start() {
         rb->setContinuous(true);
         if (chushiLI != engine::Vec3{}) rb->addForce({chushiLI.x * 10, chushiLI.y * 10});
     }
-    tunshi = isBoom = false;
 }
 
 void liziSystem::fixedUpdate() {
@@ -99,7 +96,30 @@ void liziSystem::fixedUpdate() {
         sudu2 += 0.05f;
         if (s.x + sudu > 1.6f) return 爆炸();
     }
-    if (auto* rb = bodyOf(node())) lastSpeed_ = rb->velocity().length();
+    if (auto* rb = bodyOf(node())) {
+        留在场内(*rb);
+        lastSpeed_ = rb->velocity().length();
+    }
+}
+
+// Walls stop balls through the physics, but the solver gives up on the fastest pile-ups: no speed
+// above a few field widths a second, and a ball found past a wall comes back in, bouncing.
+void liziSystem::留在场内(engine::physics::RigidBody2D& rb) {
+    engine::Vec2 v = rb.velocity();
+    float len = v.length();
+    if (len > kMaxSpeed) v = v * (kMaxSpeed / len);
+    shooterSystem* m = mao.get();
+    if (m && node().parent()) {
+        engine::Vec3 p = node().localPosition();
+        engine::Vec2 lo = m->fieldMin, hi = m->fieldMax;
+        bool out = false;
+        if (p.x < lo.x) p.x = lo.x, v.x = std::abs(v.x), out = true;
+        if (p.x > hi.x) p.x = hi.x, v.x = -std::abs(v.x), out = true;
+        if (p.y < lo.y) p.y = lo.y, v.y = std::abs(v.y), out = true;
+        if (p.y > hi.y) p.y = hi.y, v.y = -std::abs(v.y), out = true;
+        if (out) node().setLocalPosition(p);
+    }
+    if (v != rb.velocity()) rb.setVelocity(v);
 }
 
 void liziSystem::onCollisionEnter(const engine::Contact2D& c) {

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace engine::physics {
+class RigidBody2D;
+}
+
 namespace tovrel {
 
 class shooterSystem;
@@ -17,6 +21,8 @@ class liziSystem : public engine::ComponentOf<liziSystem> {
 public:
     static constexpr const char* kTypeName = "liziSystem";
     static constexpr int kTiers = 5;
+    // Field units a second; the game's own pushes stay well below it.
+    static constexpr float kMaxSpeed = 30.0f;
 
     int type = 0;
     bool 对手 = false;
@@ -48,19 +54,21 @@ public:
     int tier() const { return type + 1; }
     // Merged, swallowed or burst: no longer part of the match even before the frame ends.
     bool gone() const { return gone_; }
-    // The speed the ball had at the end of the last step (before this step's contacts).
+    // The speed the ball had at the end of the last step (before this step's contacts); 0 before its
+    // first step.
     float speed() const;
     void newLizi();
     void pengzhuang(engine::Vec2 point);
 
 private:
     shooterSystem* owner() const;
+    void 留在场内(engine::physics::RigidBody2D& rb);
     void 吞噬(liziSystem& other);
     void 合并(liziSystem& faster, engine::Vec2 point);
     void 升级();
     void 爆炸();
     void 消失();
-    float lastSpeed_ = -1;
+    float lastSpeed_ = 0;
     bool gone_ = false;
     bool colliderRemoved_ = false;
 };

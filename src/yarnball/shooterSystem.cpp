@@ -284,7 +284,7 @@ void shooterSystem::fixedUpdate() {
     setLabel(ui("Canvas/time"), std::to_string(剩余秒()));
     if (fenshu >= mbfenshu && !chaoshi && !isJiesuan) 进入加时();
     if (auto* in = scene().service<engine::Input>(); in && in->keyUpThisStep(SDLK_z)) shoot();
-    if (!isJiesuan) overGamePlay();
+    overGamePlay();
     huifuDanyao();
 }
 
@@ -464,10 +464,10 @@ void shooterSystem::jieSuan(int type) {
     if (!won) jsbeishu = YarnballRules::kFailPercent;
     int R = YarnballRules::奖励(won, fenshu, mbfenshu, jsbeishu);
     isJiesuan = true;
-    setLabel(ui("Canvas/jiesuan/jiesuanshuliang/zongfen"), std::to_string(fenshu - mbfenshu));
-    setLabel(ui("Canvas/jiesuan/jiesuanshuliang/baifenbi"), std::to_string(jsbeishu) + "%");
-    setLabel(ui("Canvas/jiesuan/jiesuanshuliang/shuliang"), std::to_string(mbfenshu));
-    setLabel(ui("Canvas/jiesuan/jiesuanshuliang/jiesuanfenshu"), std::to_string(R));
+    setLabel(ui("Canvas/jiesuan/mianban/jiesuanshuliang/zongfen"), std::to_string(fenshu - mbfenshu));
+    setLabel(ui("Canvas/jiesuan/mianban/jiesuanshuliang/baifenbi"), std::to_string(jsbeishu) + "%");
+    setLabel(ui("Canvas/jiesuan/mianban/jiesuanshuliang/shuliang"), std::to_string(mbfenshu));
+    setLabel(ui("Canvas/jiesuan/mianban/jiesuanshuliang/jiesuanfenshu"), std::to_string(R));
     GameMain* gm = gameMain();
     if (gm) gm->getAward = R;
     if (SoundManager* s = SoundManager::Instance(scene())) s->PlayBGM(SoundName::jiesuan, 1);

@@ -60,6 +60,8 @@ public:
     std::array<int, 5> 合并数{};
     std::array<int, 5> 吞噬数{};
 
+    shooterSystem() { 效果 = true; }
+
     // "obj": ball templates by tier; "kuosan", "对手", "curQiu", "fieldMin", "fieldMax"
     static void describe(engine::FieldList<shooterSystem>& f);
     void onEnable() override;

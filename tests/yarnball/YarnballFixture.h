@@ -54,6 +54,27 @@ protected:
                 out.push_back(b);
         return out;
     }
+    // An empty field: the seeded balls go, so a test's own balls meet only each other.
+    void clearBalls() {
+        for (tovrel::liziSystem* b : balls())
+            game->scene().destroy(b->node());
+        game->frames(1);
+    }
+    // A ball of tier 1–5 at a point of the field, moving at v.
+    tovrel::liziSystem& put(int tier, engine::Vec2 at, engine::Vec2 v = {}, bool rival = false) {
+        tovrel::liziSystem* b = mao().生成球(tier - 1, {at.x, at.y, 0}, 0, rival, true);
+        EXPECT_NE(b, nullptr);
+        b->node().getComponent<engine::physics::RigidBody2D>()->setVelocity(v);
+        return *b;
+    }
+    int countTier(int tier) {
+        int n = 0;
+        for (auto* b : balls())
+            n += b->tier() == tier;
+        return n;
+    }
+    // Moves the phase clock on as if `s` seconds had passed since the phase began.
+    void phaseAt(float s) { mao().startTime = static_cast<float>(now()) - s; }
     float cameraSize() {
         auto* cam = tovrel::findNode(game->scene(), "Main Camera")->getComponent<engine::render::Camera>();
         return cam->orthographicSize;
