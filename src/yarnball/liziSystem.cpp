@@ -144,10 +144,8 @@ void liziSystem::onCollisionEnter(const engine::Contact2D& c) {
 }
 
 void liziSystem::吞噬(liziSystem& other) {
-    if (shooterSystem* s = owner()) {
-        s->addFenshu(other.tier());
-        if (shooterSystem* m = mao.get()) m->吞噬数[other.type] += 1;
-    }
+    if (shooterSystem* m = mao.get()) m->吞噬数[other.type] += 1;
+    if (shooterSystem* s = owner()) s->addFenshu(other.tier());
     playEffect(scene(), "hebing");
     other.消失();
 }
@@ -156,6 +154,7 @@ void liziSystem::吞噬(liziSystem& other) {
 // gives way while the faster one starts to swallow.
 void liziSystem::合并(liziSystem& faster, engine::Vec2 point) {
     if (type + 1 >= kTiers) {
+        if (shooterSystem* m = mao.get()) m->让位数 += 1;
         消失();
         faster.tunshi = true;
         faster.pengzhuang(point);
@@ -175,7 +174,10 @@ void liziSystem::升级() {
     if (!m || !box) return;
     engine::Vec3 local = node().localPosition();
     liziSystem* next = m->生成球(type + 1, local, node().localRotationDeg(), 对手, 效果);
-    if (next) next->chushiLI = {v.x, v.y, 0};
+    if (next) {
+        next->chushiLI = {v.x, v.y, 0};
+        m->合并产生 += 1;
+    }
     if (效果 && hebing && next && liziObj[0]) {
         // The burst's pieces fly about their parent's origin, so it gets a short-lived holder here.
         engine::Node& holder =
@@ -187,10 +189,8 @@ void liziSystem::升级() {
         burst.setActive(true);
     }
     playEffect(scene(), "hebing");
-    if (shooterSystem* s = owner()) {
-        s->addFenshu(tier());
-        m->合并数[type] += 1;
-    }
+    m->合并数[type] += 1;
+    if (shooterSystem* s = owner()) s->addFenshu(tier());
 }
 
 void liziSystem::爆炸() {
@@ -200,7 +200,10 @@ void liziSystem::爆炸() {
         engine::Node& fx = scene().instantiate(*baozha, node().parent(), at, engine::Quat::identity());
         fx.setActive(true);
     }
-    if (shooterSystem* m = mao.get()) m->baozha(at, 对手, 效果);
+    if (shooterSystem* m = mao.get()) {
+        m->爆炸数 += 1;
+        m->baozha(at, 对手, 效果);
+    }
 }
 
 void liziSystem::消失() {

@@ -84,6 +84,7 @@ void shooterSystem::describe(engine::FieldList<shooterSystem>& f) {
     f.write("overTimePlay", [](const S& s, J& out) { out = s.overTimePlay; });
     f.write("合并数", [](const S& s, J& out) { out = s.合并数; });
     f.write("吞噬数", [](const S& s, J& out) { out = s.吞噬数; });
+    f.write("球数", [](const S& s, J& out) { out = s.球数; });
     f.write("time", [](const S& s, J& out) { out = s.比赛中 ? s.剩余秒() : 0; });
     f.write("balls", [](const S& s, J& out) { out = s.qiu ? s.qiu->childCount() : 0; });
     f.write("敌人fenshu", [](const S& s, J& out) {
@@ -154,6 +155,7 @@ void shooterSystem::initGameStyle() {
     球数 = 0;
     合并数 = {};
     吞噬数 = {};
+    合并产生 = 让位数 = 爆炸数 = 0;
     清场();
     qiu = &scene().createNode("qiu", tanqiu());
     jsbeishu = 1;

@@ -59,6 +59,10 @@ public:
     // Merges and swallows by tier this match (1–5), kept apart from the score to check it by.
     std::array<int, 5> 合并数{};
     std::array<int, 5> 吞噬数{};
+    // Balls made by merges, top-tier balls that gave way to a swallower, and bursts, this match.
+    int 合并产生 = 0;
+    int 让位数 = 0;
+    int 爆炸数 = 0;
 
     shooterSystem() { 效果 = true; }
 

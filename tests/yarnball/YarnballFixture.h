@@ -6,6 +6,7 @@
 #include "services/boot/jiazai.h"
 #include "yarnball/liziSystem.h"
 #include "yarnball/shooterSystem.h"
+#include "yarnball/zhizhen.h"
 
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
