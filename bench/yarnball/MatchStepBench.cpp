@@ -1,5 +1,5 @@
 // A yarn-ball match with 150 balls on the real scene. "step": our physics step (sync, Box2D, write
-// back, the balls' contact rules and their own steps) against bare Box2D stepping the same circles and
+// back, the balls' contact rules with their merges) against bare Box2D stepping the same circles and
 // walls; "frame":
 // the match's whole headless frame against the same bare step. "ratio" is ours / bare.
 #include "common/GameStage.h"
@@ -60,7 +60,6 @@ std::unique_ptr<b2World> bareWorld(const std::vector<Ball>& balls) {
     for (const Ball& b : balls) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
-        def.bullet = true;
         def.position.Set(b.at.x, b.at.y);
         def.linearVelocity.Set(b.velocity.x, b.velocity.y);
         def.linearDamping = 0.9f;
@@ -154,13 +153,12 @@ void againstBare(benchmark::State& state, MatchStage& match, Ours&& ours, After&
 void BM_MatchStep150Balls(benchmark::State& state) {
     MatchStage match(true);
     againstBare(
-        state, match,
+        state, match, [&] { match.world().step(kDt); },
+        // The rest of the frame: the balls' own steps (trails, speed limit), updates and destroys.
         [&] {
-            match.world().step(kDt);
             match.ballSteps();
-        },
-        // The rest of the frame: updates and destroys.
-        [&] { match.stage.runtime.frame(0, kDt); });
+            match.stage.runtime.frame(0, kDt);
+        });
 }
 BENCHMARK(BM_MatchStep150Balls)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -66,8 +66,8 @@ void liziSystem::start() {
     }
     prePoi = node().worldPosition();
     if (auto* rb = bodyOf(node())) {
-        // Fast balls must not tunnel through the field's walls or each other.
-        rb->setContinuous(true);
+        // No bullets: Box2D sweeps every ball against the static walls anyway, and with the speed
+        // limit a ball moves half a unit a step at most, so bullet sweeps between balls only cost.
         if (chushiLI != engine::Vec3{}) rb->addForce({chushiLI.x * 10, chushiLI.y * 10});
     }
 }
