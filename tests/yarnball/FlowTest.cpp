@@ -3,16 +3,10 @@
 // the main screen to be paid. Screenshots of the way go to $YARN_SHOTS when it is set.
 #include "yarnball/YarnballFixture.h"
 
-#include <cstdlib>
-
 namespace {
 
 using yarntest::Match;
-
-std::string shot(const std::string& name) {
-    const char* d = std::getenv("YARN_SHOTS");
-    return d ? "screenshot " + std::string(d) + "/" + name + ".png\n" : std::string();
-}
+using yarntest::shot;
 
 class Flow : public Match {
 protected:

@@ -20,7 +20,9 @@ TEST_F(Match, TheFirstMatchGuideHoldsTheClockThroughItsNineteenPages) {
     EXPECT_FALSE(mao().isJiesuan) << "the guide holds the end of the match";
     for (int page = 1; page <= 19; ++page) {
         ASSERT_TRUE(showing("tishi/" + std::to_string(page))) << page;
-        play("tap node Tanqiu_t/Tanqiu/Canvas/tishi/" + std::to_string(page) + "/下一步\n");
+        std::string look =
+            page == 2 || page == 11 ? yarntest::shot("12_guide_page" + std::to_string(page)) : "";
+        play(look + "tap node Tanqiu_t/Tanqiu/Canvas/tishi/" + std::to_string(page) + "/下一步\n");
         game->frames(3);
         EXPECT_FALSE(showing("tishi/" + std::to_string(page)));
         if (page == 10) {

@@ -128,6 +128,11 @@ TEST_F(Match, SettingsPanelDoesNotPauseAndSwitchesEffectsAndLayout) {
     play(
         "tap node Tanqiu_t/Tanqiu/Canvas/shezhi/效果\nwait 5\ntap node Tanqiu_t/Tanqiu/Canvas/shezhi/横屏\n");
     game->frames(10);
+    play("tap 540 200\nwait 30\n" + yarntest::shot("13_landscape"));
+    game->frames(32);
+    EXPECT_FALSE(showing("shezhi")) << "a tap beside the panel closes it";
+    play("tap node Tanqiu_t/Tanqiu/Canvas/设置按钮\n");
+    game->frames(30);
     EXPECT_FALSE(mao().效果);
     EXPECT_EQ(label("shezhi/效果/Text"), "关");
     EXPECT_TRUE(mao().suo);

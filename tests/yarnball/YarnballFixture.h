@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace yarntest {
@@ -20,6 +21,12 @@ inline tovrel::SaveRecord seenGuide(int64_t ziyuan = 1000) {
     tovrel::SaveRecord r = fieldtest::record(ziyuan);
     r.tishi0 = 1;
     return r;
+}
+
+// A script line that saves the frame as NAME.png into $YARN_SHOTS, or nothing when it is not set.
+inline std::string shot(const std::string& name) {
+    const char* d = std::getenv("YARN_SHOTS");
+    return d ? "screenshot " + std::string(d) + "/" + name + ".png\n" : std::string();
 }
 
 class Match : public fieldtest::Field {
