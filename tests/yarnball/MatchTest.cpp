@@ -46,6 +46,10 @@ TEST_F(Match, NormalMatchSettlesAndIsPaidOnceOnTheMainScreen) {
     game->frames(320);
     EXPECT_TRUE(tovrel::findNode(game->scene(), "Main_t/Main")->activeSelf());
     EXPECT_FALSE(tanqiu()->activeSelf());
+    engine::Node* title = tovrel::findNode(game->scene(), "Main Camera/start/Canvass");
+    for (const char* part : {"开始", "biaoti", "插图", "zhuyao", "加载动画"})
+        EXPECT_FALSE(title->findChild(part)->activeInHierarchy())
+            << part << " of the title is back over the game";
     EXPECT_EQ(copies("jiazai(Clone)"), 0) << "the overlay removed itself";
     EXPECT_EQ(mj().mZhi.ziyuan, bank + pay);
     EXPECT_EQ(game->gm().getAward, 0);

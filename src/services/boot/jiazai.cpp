@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+#include <stdexcept>
 
 namespace tovrel {
 namespace {
@@ -81,7 +83,12 @@ void jiazai::切换() {
         if (gm) gm->initCloseAnima();
         tanqiu->setActive(true);
         auto* shooter = componentOn<shooterSystem>(tanqiu->findChild("mao"));
-        if (gm) gm->setBiSaiInfo(rukou == 1);
+        if (gm) try {
+                gm->setBiSaiInfo(rukou == 1);
+            } catch (const std::runtime_error& e) {
+                // A broken table still lets the match start, on the launcher's last target.
+                spdlog::error("yarn-ball match: {}", e.what());
+            }
         if (shooter) shooter->gameType = rukou == 1 ? 1 : 2;
         if (gm) gm->cloceMaojiao();
         if (shooter) shooter->initGameStyle();

@@ -89,6 +89,8 @@ void startGame::start() {
         场景 = 2;
         开始 = isClose = false;
         pretime = -100;
+        show(静态插图.get(), false);
+        收起标题();
         show(&node(), false);
         return;
     }
@@ -140,18 +142,21 @@ void startGame::fixedUpdate() {
             g->setMusicValue(settings ? settings->getFloat("effect") : 1.0f);
         }
     }
-    if (isClose && t - closeTime >= kLoading) {
-        engine::Node* canvas = 画布();
-        show(canvas ? canvas->findChild("开始") : nullptr, false);
-        show(加载动画.get(), false);
-        isClose = false;
-        if (auto* c = componentOn<engine::ui::Canvas>(canvas)) c->sortingOrder = 999;
-        show(canvas ? canvas->findChild("biaoti") : nullptr, false);
-        show(插图.get(), false);
-        show(加载动画 ? 加载动画->findChild("其他") : nullptr, false);
-        show(canvas ? canvas->findChild("zhuyao") : nullptr, false);
-        if (auto* a = audioOf(node())) a->setVolume(std::max(0.0f, a->volume() - 1.0f));
-    }
+    if (isClose && t - closeTime >= kLoading) 收起标题();
+}
+
+// What stays of the title is the light sweep the return from a match plays.
+void startGame::收起标题() {
+    engine::Node* canvas = 画布();
+    show(canvas ? canvas->findChild("开始") : nullptr, false);
+    show(加载动画.get(), false);
+    isClose = false;
+    if (auto* c = componentOn<engine::ui::Canvas>(canvas)) c->sortingOrder = 999;
+    show(canvas ? canvas->findChild("biaoti") : nullptr, false);
+    show(插图.get(), false);
+    show(加载动画 ? 加载动画->findChild("其他") : nullptr, false);
+    show(canvas ? canvas->findChild("zhuyao") : nullptr, false);
+    if (auto* a = audioOf(node())) a->setVolume(std::max(0.0f, a->volume() - 1.0f));
 }
 
 void startGame::startGames() {

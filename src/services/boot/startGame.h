@@ -46,6 +46,7 @@ public:
 
 private:
     void 初始化声音();
+    void 收起标题();
     engine::Node* 画布() const;
     float now() const;
     bool 跳过_ = false;
