@@ -10,13 +10,15 @@ SOAK_SEED ?= 1
 SOAK_SEGMENTS ?= 6
 SOAK_FRAMES ?= 72000
 SOAK_MAX_GROWTH ?= 15
+# Seeded yarn-ball matches of the merge soak.
+YARN_SOAK_MATCHES ?= 2000
 KILLS ?= 300
 KILL_FRAMES ?= 600
 # --known-bank-first: report, without failing, saves whose bank was written before their roster.
 KILLTEST_FLAGS ?=
 ARGS ?=
 
-.PHONY: deps build play test check-format unit fuzz bench soak-build soak soak-gacha killtest killtest-buymerge format clean
+.PHONY: deps build play test check-format unit fuzz bench soak-build soak soak-gacha yarnsoak killtest killtest-buymerge format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -80,6 +82,13 @@ soak: soak-build
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./$(SOAK_BUILD)/tests/soak/tovrel_soak \
 	  --exe $(SOAK_BUILD)/tovrel --seed $(SOAK_SEED) --segments $(SOAK_SEGMENTS) --frames $(SOAK_FRAMES) \
 	  --max-growth $(SOAK_MAX_GROWTH)
+
+# Thousands of seeded yarn-ball matches on the optimised build, their accounts checked every step.
+yarnsoak: deps
+	@cmake -S . -B $(SOAK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVREL_BENCH=OFF >/dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target test_yarnball
+	cd $(SOAK_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null \
+	  YARN_SOAK_MATCHES=$(YARN_SOAK_MATCHES) ./tests/yarnball/test_yarnball --gtest_filter='MergeSoak.*'
 
 killtest: soak-build
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./$(SOAK_BUILD)/tests/soak/tovrel_soak \

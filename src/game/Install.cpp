@@ -6,6 +6,7 @@
 #include "platform/Install.h"
 #include "screens/Install.h"
 #include "services/Install.h"
+#include "services/boot/Install.h"
 #include "yarnball/Install.h"
 
 #include <array>
@@ -27,6 +28,7 @@ void installGame(engine::EngineSetup& setup) {
     installField(setup);
     installScreens(setup);
     installYarnball(setup);
+    installBoot(setup);
     installExplore(setup);
     for (const char* name : kNotBuiltYet)
         if (!setup.bindings.has(name))

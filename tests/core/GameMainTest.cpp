@@ -279,7 +279,10 @@ TEST_F(Spine, SettlingAMiniGameAward) {
 TEST_F(Spine, MatchRowsFollowTheCountersAndFallBackToTheLastRow) {
     Game g(dir, kMay1);
     g.frames(2);
-    auto& launcher = tovrel::findNode(g.scene(), "Tanqiu_t/Tanqiu/mao")->addComponent<TestLauncher>();
+    // The scene's own launcher when the match is built, else a stand-in.
+    engine::Node* mao = tovrel::findNode(g.scene(), "Tanqiu_t/Tanqiu/mao");
+    auto* built = mao->getComponent<tovrel::shooterSystemBase>();
+    tovrel::shooterSystemBase& launcher = built ? *built : mao->addComponent<TestLauncher>();
     auto& gm = g.gm();
     const auto& t = g.config().boll_award;
     auto cell = [&](int row, const char* col) { return *tovrel::ConfigTables::cellInt(t, row, col); };

@@ -67,4 +67,20 @@ TEST(Options, HelpAndVersionExitZero) {
     }
 }
 
+TEST(Options, TheTitleShowsInAWindowAndHeadlessOnlyWhenAsked) {
+    struct Case {
+        std::vector<std::string> args;
+        bool shown;
+    } cases[] = {{{}, true},
+                 {{"--headless"}, false},
+                 {{"--headless", "--title"}, true},
+                 {{"--no-title"}, false},
+                 {{"--title", "--no-title"}, false}};
+    for (const Case& c : cases) {
+        auto r = parse(c.args);
+        ASSERT_TRUE(r.options);
+        EXPECT_EQ(r.options->showTitle(), c.shown) << ::testing::PrintToString(c.args);
+    }
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // Each folder here is a replay: script.txt played by the real `tovrel` headless, on an optional start save
 // (save.json, the save record the game reads; data/, files copied into the data folder as they are), and
-// expected.json with the clock, the seed and, for the final dump ("end") and any dump the script writes,
-// the values that JSON pointers into it must hold. Scripts name nodes, so replays survive layout changes.
+// expected.json with the clock, the seed, whether the title shows ("title") and, for the final dump ("end")
+// and any dump the script writes, the values that JSON pointers into it must hold. Scripts name nodes, so
+// replays survive layout changes.
 #include "core/SaveFile.h"
 
 #include "engine/io/Files.h"
@@ -81,6 +82,10 @@ protected:
         if (clock != expected.end()) cmd += " --clock " + clock->get<std::string>();
         if (seed != expected.end()) cmd += " --seed " + std::to_string(seed->get<uint64_t>());
         if (scene != expected.end()) cmd += " --scene " + scene->get<std::string>();
+        // "title": true starts on the title screen, as a window does.
+        if (auto title = expected.find("title");
+            title != expected.end() && title->is_boolean() && title->get<bool>())
+            cmd += " --title";
         cmd += " >run.log 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << slurp(dir / "run.log");
     }

@@ -46,7 +46,8 @@ TEST_P(QuitSignal, EndsTheGameWithTheSaveWritten) {
                                      "100000000",
                                      "--dump-state",
                                      end.string()};
-    if (c.headless) argv.push_back("--headless");
+    // The window starts on the game, as headless runs do, so the script's taps reach the store.
+    argv.push_back(c.headless ? "--headless" : "--no-title");
     std::string err;
     auto child = Child::start(argv, dir / "run.log", &err);
     ASSERT_TRUE(child) << err;

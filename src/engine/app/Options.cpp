@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: tovrel [options]
   --headless                   no window and no audio device; same game, one step per frame
+  --title, --no-title          show or skip the title screen (shown by default, skipped headless)
   --data-dir DIR               persistent data folder (default: SDL's pref path for "tovrel")
   --frames N                   stop after N frames
   --clock YYYY-MM-DDTHH:MM:SS  the local calendar at start
@@ -70,6 +71,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, std::os
             return result;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--title" || a == "--no-title") {
+            o.title = a == "--title";
         } else if (a == "--data-dir" || a == "--script" || a == "--dump-state" || a == "--screenshot" ||
                    a == "--scene") {
             if (!value(v) || v.empty()) return fail(a + " needs a path");

@@ -14,6 +14,8 @@ namespace engine {
 
 struct AppOptions {
     bool headless = false;
+    // The title screen: shown unless told otherwise, except headless, where runs start on the game.
+    std::optional<bool> title;
     std::optional<std::filesystem::path> dataDir;
     std::optional<uint64_t> frames;
     std::optional<DateTime> clock;
@@ -21,6 +23,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dumpState;
     std::optional<std::filesystem::path> screenshot;
+    bool showTitle() const { return title.value_or(!headless); }
     // Not options: what the embedding program chooses.
     std::string scenePath = "scenes/main";
     int width = 1080, height = 1920;

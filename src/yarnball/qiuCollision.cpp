@@ -1,0 +1,32 @@
+#include "yarnball/qiuCollision.h"
+
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+namespace tovrel {
+
+void qiuCollision::describe(engine::FieldList<qiuCollision>&) {}
+
+void qiuCollision::start() {
+    born_ = static_cast<float>(scene().time().time);
+    if (auto* s = node().getComponent<engine::render::SpriteRenderer>()) s->color.a = 0;
+}
+
+void qiuCollision::fixedUpdate() {
+    float age = static_cast<float>(scene().time().time) - born_;
+    if (age > kLife) return scene().destroy(node());
+    engine::Vec3 s = node().localScale();
+    node().setLocalScale({s.x + 0.08f, s.y + 0.08f, s.z});
+    node().setLocalRotationDeg(node().localRotationDeg() + 5.0f);
+    auto* sprite = node().getComponent<engine::render::SpriteRenderer>();
+    if (!sprite) return;
+    // A quick flash, then gone in a step or two.
+    if (age < 0.4f)
+        sprite->color.a = std::min(1.0f, sprite->color.a + 0.3f);
+    else if (sprite->color.a > 0)
+        sprite->color.a = std::max(0.0f, sprite->color.a - 2.0f);
+}
+
+} // namespace tovrel
