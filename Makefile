@@ -16,7 +16,7 @@ KILL_FRAMES ?= 600
 KILLTEST_FLAGS ?=
 ARGS ?=
 
-.PHONY: deps build play test check-format unit fuzz bench soak-build soak killtest killtest-buymerge format clean
+.PHONY: deps build play test check-format unit fuzz bench soak-build soak soak-gacha killtest killtest-buymerge format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -85,6 +85,15 @@ killtest: soak-build
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ./$(SOAK_BUILD)/tests/soak/tovrel_soak \
 	  --exe $(SOAK_BUILD)/tovrel --seed $(SOAK_SEED) --kills $(KILLS) --kill-frames $(KILL_FRAMES) \
 	  $(KILLTEST_FLAGS)
+
+# The reward board's seeded soak at length (the test command plays four boards).
+GACHA_BOARDS ?= 200
+soak-gacha: deps
+	@cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVREL_SANITIZE=ON \
+	  -DTOVREL_BENCH=OFF >/dev/null
+	@cmake --build $(TEST_BUILD) -j $(JOBS) --target test_yarnball
+	cd $(TEST_BUILD) && GACHA_SOAK_BOARDS=$(GACHA_BOARDS) SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	  ALSOFT_DRIVERS=null ./tests/yarnball/test_yarnball --gtest_filter='Board.SeededSoak*'
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

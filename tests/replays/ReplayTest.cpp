@@ -73,6 +73,9 @@ protected:
         ASSERT_TRUE(seed == expected.end() || seed->is_number_unsigned()) << "the seed is a whole number";
         if (clock != expected.end()) cmd += " --clock " + clock->get<std::string>();
         if (seed != expected.end()) cmd += " --seed " + std::to_string(seed->get<uint64_t>());
+        // A replay of another scene than the main one (a developer scene such as the reward board).
+        if (auto scene = expected.find("scene"); scene != expected.end() && scene->is_string())
+            cmd += " --scene " + scene->get<std::string>();
         cmd += " >run.log 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << slurp(dir / "run.log");
     }
