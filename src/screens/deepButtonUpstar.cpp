@@ -17,7 +17,8 @@ mUIScript* deepButtonUpstar::panel() {
 
 void deepButtonUpstar::update() {
     if (!isPointerDown) return;
-    float now = static_cast<float>(scene().time().time);
+    // In double: a float clock a few minutes in rounds some 1/60 s frames below the repeat.
+    double now = scene().time().time;
     if (!首次 && now - timePressStarted <= kRepeat) return;
     首次 = false;
     timePressStarted = now;
@@ -25,7 +26,7 @@ void deepButtonUpstar::update() {
 }
 
 void deepButtonUpstar::onPointerDown(const engine::PointerEvent&) {
-    timePressStarted = static_cast<float>(scene().time().time);
+    timePressStarted = scene().time().time;
     isPointerDown = 首次 = true;
 }
 

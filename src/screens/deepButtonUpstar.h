@@ -15,7 +15,7 @@ public:
 
     bool isPointerDown = false;
     bool 首次 = false;
-    float timePressStarted = 0;
+    double timePressStarted = 0;
 
     static void describe(engine::FieldList<deepButtonUpstar>& f);
     void update() override;

@@ -19,6 +19,12 @@ namespace {
 
 constexpr engine::Vec2 kPrizeCatAt{0, 0.21f};
 
+std::string 奖品名(int prize) {
+    static constexpr const char* kCats[] = {"一只黄猫", "伊糸儿 和 空娅", "娜莎 和 萝莉", "贝丝特"};
+    if (int64_t n = LotteryRules::奖品资源(prize)) return "+" + std::to_string(n) + " 资源";
+    return prize >= 6 && prize <= 9 ? kCats[prize - 6] : "";
+}
+
 } // namespace
 
 void mUIScript::抽奖计数文本() {
@@ -103,6 +109,7 @@ void mUIScript::抽奖开始(bool 权重增加) {
     if (auto* img = 出卡 ? 出卡->getComponent<engine::ui::Image>() : nullptr;
         img && static_cast<size_t>(prize) <= 抽奖贴图.size())
         img->setSprite(抽奖贴图[static_cast<size_t>(prize - 1)]);
+    setLabel(出卡 ? 出卡->findChild("奖品") : nullptr, 奖品名(prize));
     mj->每日抽奖次数 -= 1;
     抽奖计数文本();
     if (GameMain* g = gm()) g->saveData();

@@ -383,6 +383,7 @@ void mUIScript::完成进化() {
     show(升阶节点("卡片动画"), true);
     播放(升阶节点("卡片动画"), "卡片动画1");
     setSprite(升阶节点("卡片动画/卡片"), 大猫卡片, n - 1);
+    setLabel(升阶节点("卡片动画/卡片/名字"), kCharacters[n - 1].name);
     if (auto* m = maskOf(升阶mask.get())) m->开始退出动画();
     show(升阶节点("前景/前景按钮"), false);
     show(升阶节点("动画1/背景"), false);
