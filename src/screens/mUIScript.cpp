@@ -4,6 +4,7 @@
 #include "core/GameMain.h"
 #include "core/Main_Jumao.h"
 #include "core/SceneLinks.h"
+#include "screens/taskSystem.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/ConfigContext.h"
@@ -11,6 +12,7 @@
 #include "engine/input/Input.h"
 
 #include <SDL2/SDL_keycode.h>
+#include <algorithm>
 
 namespace tovrel {
 
@@ -28,6 +30,7 @@ void mUIScript::describe(engine::FieldList<mUIScript>& f) {
         .field("立绘查看", &M::立绘查看, engine::kSceneData)
         .field("人物信息", &M::人物信息, engine::kSceneData)
         .field("tishipai", &M::tishipai, engine::kSceneData)
+        .field("提示板文字", &M::提示板文字, engine::kSceneData)
         .field("target", &M::target, engine::kSceneData)
         .field("底板遮罩", &M::底板遮罩, engine::kSceneData)
         .field("升阶mask", &M::升阶mask, engine::kSceneData)
@@ -41,6 +44,7 @@ void mUIScript::describe(engine::FieldList<mUIScript>& f) {
         .field("isRun", &M::isRun, engine::kDumped)
         .field("体重文本", &M::体重文本, engine::kDumped)
         .field("等级文本", &M::等级文本, engine::kDumped)
+        .field("小游戏开放", &M::小游戏开放, engine::kDumped)
         .field("storeOpen", &M::storeOpen, engine::kDumped)
         .field("当前立绘", &M::当前立绘, engine::kDumped)
         .field("立绘查看延迟", &M::立绘查看延迟, engine::kDumped)
@@ -94,6 +98,8 @@ void mUIScript::播放(engine::Node* n, const std::string& state) {
 void mUIScript::start() {
     gm();
     roster();
+    // The first look a second in, once the save has put the roster and the task states back.
+    下次任务检查_ = scene().time().time + 1;
     if (!_openPoi) _openPoi = node().findChild("Content");
     if (_openPoi) {
         engine::Vec3 p = _openPoi->localPosition();
@@ -107,10 +113,22 @@ void mUIScript::fixedUpdate() {
     升阶每步();
     抽奖每步();
     if (立绘查看延迟 >= 0 && scene().time().time - 立绘查看延迟 >= 0.8) 立绘收尾();
+    提醒任务();
     if (刷新时间_ >= 0 && scene().time().time >= 刷新时间_) {
         刷新时间_ = -1;
         callBound(scene(), jumaoObj.get(), "MaoMoudle.sysnShow");
     }
+}
+
+void mUIScript::提醒任务() {
+    if (scene().time().time < 下次任务检查_) return;
+    下次任务检查_ = scene().time().time + 1;
+    auto* tasks = componentOn<Task::taskSystem>(canvasNode("任务"));
+    if (!tasks) return;
+    tasks->检查完成();
+    bool ready = std::any_of(tasks->taskList.begin(), tasks->taskList.end(),
+                             [](const auto& t) { return t.second.任务状态 == 2; });
+    if (engine::Node* dot = node().findChild("任务提醒")) dot->setActive(ready);
 }
 
 void mUIScript::update() {

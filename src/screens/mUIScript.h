@@ -44,8 +44,9 @@ public:
     engine::NodeRef _openPoi;
     // Content's local y when open (x) and when closed (y).
     engine::Vec2 target{1550, 525.1f};
-    // What the panel's labels show, for the dump.
+    // What the panel's labels show, and whether the yarn-ball entry is unlocked, for the dump.
     std::string 体重文本, 等级文本;
+    bool 小游戏开放 = false;
     void openShezhi();
     void closeShezhi() override;
     void gengxinJiemian() override;
@@ -55,7 +56,7 @@ public:
     void gengxinPkSize();
     void musicValue(float even);
     // The panel's weight for growth G, size B and form counter F, before the label's formatting.
-    static double 体重(int growUp, float BigNum, int 拟态);
+    static float 体重(int growUp, float BigNum, int 拟态);
 
     // ---- Store (mUIScript_store.cpp) ----
     bool storeOpen = false;
@@ -86,6 +87,8 @@ public:
 
     // ---- About, rating, tips, character info, hidden texts (mUIScript_pages.cpp) ----
     std::vector<std::string> tishipai;
+    // What each tip board says under its picture.
+    std::vector<std::string> 提示板文字;
     engine::NodeRef 人物信息;
     // The tip board's image now, for the dump.
     std::string 提示板图;
@@ -204,6 +207,10 @@ private:
     void 抽奖每步();
     void 抽奖计数文本();
     void 奖励资源(int64_t n);
+
+    // Once a second the task list learns what was done, and the task button's dot says if any is ready.
+    void 提醒任务();
+    double 下次任务检查_ = 0;
 };
 
 } // namespace tovrel

@@ -43,6 +43,8 @@ void mUIScript::openTishiban(int type) {
     auto* image = board->getComponent<engine::ui::Image>();
     // Other types keep the board's last image.
     if (image && type >= 1 && type <= static_cast<int>(tishipai.size())) image->setSprite(tishipai[type - 1]);
+    if (type >= 1 && type <= static_cast<int>(提示板文字.size()))
+        setLabel(board->findChild("Text"), 提示板文字[type - 1]);
     if (image) 提示板图 = image->sprite();
     board->setActive(true);
     播放(board, "tishiban_chuxian");

@@ -19,7 +19,7 @@ namespace tovrel {
 namespace {
 
 // The shortest decimal text that reads back as the same number: 2, 2.5, 7.5.
-std::string shortest(double v) {
+std::string shortest(float v) {
     return fmt::format("{}", v);
 }
 
@@ -87,11 +87,12 @@ void mUIScript::gengxinJiemian() {
     gengxinPkSize();
 }
 
-double mUIScript::体重(int growUp, float BigNum, int 拟态) {
+float mUIScript::体重(int growUp, float BigNum, int 拟态) {
     // A size of 100 or less would divide by nothing or grow the cat backwards: it shows its base weight.
-    double grow = BigNum > 100 ? growUp / (static_cast<double>(BigNum) - 100) : 0;
-    double w = std::nearbyint((grow + 2) * 1000) / 1000;
-    return 3 * 拟态 >= 2 ? w * 3 * 拟态 : w;
+    float grow = BigNum > 100 ? static_cast<float>(growUp) / (BigNum - 100) : 0;
+    // Single precision as the label has always shown it, halves to the even neighbour.
+    float w = std::nearbyint((grow + 2) * 1000) / 1000;
+    return 3 * 拟态 >= 2 ? w * static_cast<float>(3 * 拟态) : w;
 }
 
 void mUIScript::gengxinTizhong() {
@@ -121,6 +122,7 @@ void mUIScript::gengxinOtherGameClock() {
     engine::Node* entry = _openPoi ? _openPoi->findChild("otherGame") : nullptr;
     if (!g || !entry) return;
     bool open = g->getCurLevel().x >= 15;
+    小游戏开放 = open;
     callBound(scene(), entry, "otherGameLock.setLockState", open);
     if (!open) return;
     if (engine::Node* lock = entry->findChild("background")) lock->setActive(false);

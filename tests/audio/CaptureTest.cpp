@@ -20,11 +20,7 @@ using namespace engine::audio;
 
 TEST(AudioCapture, WaveDriverHearsWhatWasPlayed) {
     audio_test::TempDir dir;
-    auto mix = dir.path / "mix.wav";
-    auto conf = dir.path / "alsoft.conf";
-    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << mix.string() << "\n";
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "wave", 1);
+    auto mix = audio_test::recordMixInto(dir);
     audio_test::writeTone(dir.path / "SE" / "beep.wav", 0.3f, 440, 0.5f);
     {
         Resources resources({dir.path});
@@ -46,19 +42,16 @@ TEST(AudioCapture, WaveDriverHearsWhatWasPlayed) {
         EXPECT_FALSE(source.isPlaying()) << "the device ended the clip";
     } // the last holder closes the device, which finishes the file
 
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(mix.c_str(), SFM_READ, &info);
-    ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
-    std::vector<float> pcm(static_cast<size_t>(info.frames) * info.channels);
-    sf_readf_float(sf, pcm.data(), info.frames);
-    sf_close(sf);
+    audio_test::Mix recorded = audio_test::readMix(mix);
+    ASSERT_FALSE(recorded.pcm.empty()) << sf_strerror(nullptr);
+    const std::vector<float>& pcm = recorded.pcm;
     float peak = 0;
     size_t loud = 0;
     for (float s : pcm) {
         peak = std::max(peak, std::abs(s));
         if (std::abs(s) > 0.05f) ++loud;
     }
-    double loudSeconds = static_cast<double>(loud) / info.channels / info.samplerate;
+    double loudSeconds = static_cast<double>(loud) / recorded.channels / recorded.rate;
     EXPECT_GT(peak, 0.1f) << "not silent";
     EXPECT_GT(loudSeconds, 0.1) << "the tone lasts most of its 0.3 s";
     EXPECT_LT(loudSeconds, 0.4);

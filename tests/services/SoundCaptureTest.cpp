@@ -40,25 +40,16 @@ struct Recording {
 
 Recording readWave(const std::filesystem::path& file) {
     Recording r;
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-    if (!sf) return r;
-    std::vector<float> pcm(static_cast<size_t>(info.frames) * info.channels);
-    sf_readf_float(sf, pcm.data(), info.frames);
-    sf_close(sf);
-    for (size_t i = 0; i < pcm.size(); i += info.channels)
-        r.left.push_back(pcm[i]);
-    r.rate = info.samplerate;
+    audio_test::Mix m = audio_test::readMix(file);
+    for (size_t i = 0; i < m.pcm.size(); i += static_cast<size_t>(m.channels))
+        r.left.push_back(m.pcm[i]);
+    r.rate = m.rate;
     return r;
 }
 
 TEST(SoundCapture, MusicPlaysRetunesAndEffectsOverlap) {
     audio_test::TempDir out;
-    auto mix = out.path / "mix.wav";
-    auto conf = out.path / "alsoft.conf";
-    std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << mix.string() << "\n";
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "wave", 1);
+    auto mix = audio_test::recordMixInto(out);
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point opened;

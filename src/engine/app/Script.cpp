@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
+#include "engine/io/Json.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -238,6 +239,16 @@ std::optional<ScriptPlayer> ScriptPlayer::parse(const std::string& text, const s
                 p.before_.emplace(frame + static_cast<uint64_t>(k), m);
             }
             frame += static_cast<uint64_t>(n);
+        } else if (cmd == "wheel") {
+            size_t i = 2;
+            ScriptPoint at;
+            auto n = w.size() > 1 ? json::parseInt64(w[1]) : std::nullopt;
+            if (!n || *n < -100 || *n > 100 || *n == 0 || !point(i, at) || i != w.size())
+                return bad("wheel needs a number of notches (-100 to 100, not 0) and a point");
+            pointer(at, at);
+            a.kind = K::Wheel;
+            a.key = static_cast<int>(*n);
+            p.before_.emplace(frame, a);
         } else if (cmd == "key") {
             if (w.size() != 3 || (w[1] != "down" && w[1] != "up" && w[1] != "press"))
                 return bad("key needs down, up or press and a key name");
@@ -314,7 +325,7 @@ void ScriptPlayer::beforeFrame(Application& app, uint64_t frame) {
         const ScriptAction& a = it->second;
         using K = ScriptAction::Kind;
         std::optional<Vec2> px;
-        if (a.kind == K::Down || a.kind == K::Move || a.kind == K::Up) {
+        if (a.kind == K::Down || a.kind == K::Move || a.kind == K::Up || a.kind == K::Wheel) {
             px = pointerPixel(app, a);
             if (!px) break;
         }
@@ -327,6 +338,10 @@ void ScriptPlayer::beforeFrame(Application& app, uint64_t frame) {
             break;
         case K::Up:
             app.input().pointerUp(*px);
+            break;
+        case K::Wheel:
+            app.input().pointerMove(*px);
+            app.input().wheel(static_cast<float>(a.key));
             break;
         case K::KeyDown:
             app.input().keyDown(a.key);

@@ -28,6 +28,7 @@ struct ScriptAction {
         Up,
         KeyDown,
         KeyUp,
+        Wheel,
         ClockJump,
         ClockSet,
         Screenshot,
@@ -39,7 +40,7 @@ struct ScriptAction {
     Kind kind{};
     bool world = false; // point in world units instead of canvas points
     Vec2 point;
-    int key = 0;
+    int key = 0; // the key, or the wheel's notches
     int64_t seconds = 0;
     std::string text; // file, or the time for ClockSet
     int line = 0;

@@ -1,0 +1,165 @@
+// The task list: rows from the task table with the saved states, the detail page, the award popup,
+// and the completion rules the table gives each task.
+#include "field/FieldFixture.h"
+#include "screens/TaskRules.h"
+#include "screens/newUI.h"
+#include "screens/taskSystem.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/ListView.h"
+
+#include <tuple>
+
+namespace {
+
+namespace fs = std::filesystem;
+using fieldtest::record;
+
+constexpr const char* kTasks = "Main_t/Main/Canvas/任务";
+
+TEST(TaskRules, ARuleIsDoneOnceItsFigureReachesTheGoal) {
+    Task::任务进度 p;
+    p.猫数量 = 9;
+    p.橘猫形态 = 1;
+    p.最高星级 = 1;
+    // (rule, goal, done)
+    const std::tuple<const char*, int, bool> cases[] = {
+        {"猫数量", 1, true},
+        {"猫数量", 9, true},
+        {"猫数量", 10, false},
+        {"橘猫形态", 1, true},
+        {"最高星级", 2, false},
+        {"灰猫数量", 1, false},
+        // Names the game does not count (yet) and empty ones are never done, whatever the goal.
+        {"抽奖次数", 0, false},
+        {"", 0, false},
+    };
+    for (auto [rule, goal, done] : cases)
+        EXPECT_EQ(Task::TaskRules::达成(rule, goal, p), done) << rule << " " << goal;
+}
+
+class Tasks : public fieldtest::Field {
+protected:
+    Task::newUI& ui() { return *tovrel::findNode(game->scene(), kTasks)->getComponent<Task::newUI>(); }
+    Task::taskSystem& tasks() {
+        return *tovrel::findNode(game->scene(), kTasks)->getComponent<Task::taskSystem>();
+    }
+    engine::Node* list() {
+        return tovrel::findNode(game->scene(), std::string(kTasks) + "/面板/视窗/任务栏");
+    }
+    std::string label(const std::string& under) { return game->label(std::string(kTasks) + "/" + under); }
+    // A task table of n rows: task k awards `award(k)`, and only task 1 is done at once (one cat or more).
+    void table(int n, const std::function<int(int)>& award) {
+        nlohmann::json t = nlohmann::json::object();
+        for (int k = 1; k <= n; ++k)
+            t[std::to_string(k)] = {
+                {"name", "任务" + std::to_string(k)},     {"described", "说明"},    {"award", award(k)},
+                {"rule", k == 1 ? "猫数量" : "橘猫形态"}, {"goal", k == 1 ? 1 : 9}, {"ziyuan", 100 * k}};
+        fs::create_directories(tables / "Config");
+        coretest::spit(tables / "Config/任务.json", t.dump());
+    }
+};
+
+TEST_F(Tasks, TwelveTasksShowInNumberOrderAndARefreshReusesTheRows) {
+    table(12, [](int) { return 10001; });
+    start(record(1000));
+    ui().任务打开();
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(list()->childCount(), 12u) << "pass " << pass;
+        for (int k = 1; k <= 12; ++k) {
+            engine::Node* row = list()->child(static_cast<size_t>(k - 1));
+            EXPECT_EQ(row->name(), std::to_string(k));
+            EXPECT_EQ(game->label(std::string(kTasks) + "/面板/视窗/任务栏/" + row->name() + "/序号"),
+                      std::to_string(k));
+        }
+        ui().更新任务信息();
+    }
+}
+
+TEST_F(Tasks, UnknownAwardsAndMissingTasksShowZeroAndNothing) {
+    table(3, [](int k) { return k == 2 ? 20001 : 10002; });
+    start(record(1000));
+    ui().任务打开();
+    ui().设置信息(2);
+    EXPECT_EQ(label("面板/任务描述/奖励框/奖励数量"), "×0");
+    EXPECT_FALSE(tovrel::findNode(game->scene(), std::string(kTasks) + "/面板/任务描述/奖励框/奖励图标")
+                     ->activeSelf());
+    ui().设置信息(3);
+    EXPECT_EQ(label("面板/任务描述/奖励框/奖励数量"), "×10");
+    ui().设置信息(99);
+    EXPECT_EQ(label("面板/任务描述/排序"), "任务 0");
+    EXPECT_EQ(label("面板/任务描述/任务名"), "");
+    EXPECT_EQ(tasks().获取任务信息(99).任务状态, 0);
+}
+
+TEST_F(Tasks, EachStateShowsItsButtonAndACompletedRowItsStamp) {
+    table(3, [](int) { return 10001; });
+    start(record(1000, {{1, {{0, 0, false}}}}));
+    tasks().taskList[3].任务状态 = 3;
+    ui().任务打开();
+    // (task, button text, stamp shown): 1 is ready (one cat), 2 is to go, 3 was completed.
+    const std::tuple<int, const char*, bool> cases[] = {
+        {1, "完成", false}, {2, "前往", false}, {3, "完成", true}};
+    for (auto [k, text, stamp] : cases) {
+        std::string row = "面板/视窗/任务栏/" + std::to_string(k);
+        EXPECT_EQ(label(row + "/按钮/Text"), text) << k;
+        EXPECT_EQ(tovrel::findNode(game->scene(), std::string(kTasks) + "/" + row + "/已完成")->activeSelf(),
+                  stamp);
+    }
+    auto* go = tovrel::findNode(game->scene(), std::string(kTasks) + "/面板/视窗/任务栏/2/按钮")
+                   ->getComponent<engine::ui::Image>();
+    EXPECT_EQ(go->sprite(), tasks().按钮状态前往);
+}
+
+TEST_F(Tasks, AFinishedTaskPaysItsAwardOnceAndTheNextStartKnowsIt) {
+    table(3, [](int) { return 10001; });
+    start(record(1000, {{1, {{0, 0, false}}}}));
+    play("tap node Main_t/Main/Canvas/菜单/anniu_renwu\nwait 30\n"
+         "tap node Main_t/Main/Canvas/任务/面板/视窗/任务栏/1/按钮\nwait 30\n"
+         "tap node Main_t/Main/Canvas/任务/面板/任务描述/前往按钮\nwait 30\n"
+         "tap node Main_t/Main/Canvas/任务/奖励弹窗/收下\nwait 30\n");
+    game->frames(130);
+    EXPECT_EQ(mj().mZhi.ziyuan, 1100);
+    EXPECT_EQ(tasks().获取任务信息(1).任务状态, 3);
+    EXPECT_EQ(label("面板/任务描述/前往按钮/Text"), "已领取");
+    // A second confirm, as a double tap on the popup would give, pays nothing more.
+    ui().确定获得奖励();
+    EXPECT_EQ(mj().mZhi.ziyuan, 1100);
+    game->seconds(6);
+    game->quit();
+    EXPECT_EQ(coretest::saved(dir, "newComponent")["1"]["info"], 3);
+    game.reset();
+
+    start(record(1100, {{1, {{0, 0, false}}}}));
+    EXPECT_EQ(tasks().获取任务信息(1).任务状态, 3);
+    ui().任务打开();
+    ui().设置信息(1);
+    ui().前往按钮点击();
+    EXPECT_FALSE(tovrel::findNode(game->scene(), std::string(kTasks) + "/奖励弹窗")->activeSelf())
+        << "a completed task opens no award";
+}
+
+TEST_F(Tasks, TheMouseWheelScrollsTheListUnderThePointerWithinItsRows) {
+    start(record(1000));
+    ui().任务打开();
+    const std::string view = std::string(kTasks) + "/面板/视窗";
+    auto* list = tovrel::findNode(game->scene(), view)->getComponent<engine::ui::ListView>();
+    // (notches, where, scroll afterwards): towards the user shows later rows, never past the ends.
+    const std::tuple<int, std::string, float> cases[] = {
+        {-3, "node " + view, 360},
+        {-1, "540 40", 360},
+        {2, "node " + view, 120},
+        {5, "node " + view, 0},
+    };
+    for (auto [notches, where, scroll] : cases) {
+        play("wheel " + std::to_string(notches) + " " + where + "\n");
+        game->frames(2);
+        EXPECT_FLOAT_EQ(list->scroll, scroll) << notches << " at " << where;
+    }
+    play("wheel -100 node " + view + "\n");
+    game->frames(2);
+    // Fifteen rows of 170 with 20 between and 10 around, in a list 1320 high.
+    EXPECT_FLOAT_EQ(list->scroll, 2850 - 1320) << "the last row stops at the list's foot";
+}
+
+} // namespace
