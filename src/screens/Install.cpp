@@ -1,5 +1,6 @@
 #include "screens/Install.h"
 
+#include "screens/UImusic.h"
 #include "screens/deepButtonUpstar.h"
 #include "screens/details.h"
 #include "screens/mUIScript.h"
@@ -88,7 +89,8 @@ void bindUpstarAndLottery(engine::Bindings& b) {
              {"发放奖励", &mUIScript::发放奖励},
          })
         b.addMethod<mUIScript>(name, fn);
-    b.addMethod<mUIScript>("选择猫", Op<mUIScript>([](mUIScript& m, const nlohmann::json& a) { m.选择猫(intArg(a)); }));
+    b.addMethod<mUIScript>("选择猫",
+                           Op<mUIScript>([](mUIScript& m, const nlohmann::json& a) { m.选择猫(intArg(a)); }));
     b.addMethod<mUIScript>("选择人物类型", Op<mUIScript>([](mUIScript& m, const nlohmann::json& a) {
                                m.选择人物类型(intArg(a));
                            }));
@@ -97,6 +99,13 @@ void bindUpstarAndLottery(engine::Bindings& b) {
                            }));
     b.addMethod<deepButtonUpstar>("停止", &deepButtonUpstar::停止);
     b.addMethod<deepButtonUpstar>("dianji", &deepButtonUpstar::dianji);
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (UImusic::*)()>>{
+             {"休一声", &UImusic::休一声},
+             {"打开抽奖", &UImusic::打开抽奖},
+             {"确定抽奖", &UImusic::确定抽奖},
+             {"抽奖中", &UImusic::抽奖中},
+         })
+        b.addMethod<UImusic>(name, fn);
 }
 
 void bindTasks(engine::Bindings& b) {
@@ -124,6 +133,7 @@ void installScreens(engine::EngineSetup& setup) {
     setup.registry.add<Task::newUI>();
     setup.registry.add<Task::details>();
     setup.registry.add<deepButtonUpstar>();
+    setup.registry.add<UImusic>();
     bindPanel(setup.bindings);
     bindUpstarAndLottery(setup.bindings);
     bindTasks(setup.bindings);

@@ -19,7 +19,8 @@ namespace tovrel {
 void mUIScript::describe(engine::FieldList<mUIScript>& f) {
     using M = mUIScript;
     f.read([](M& m, const nlohmann::json& j, engine::ConfigContext& ctx) {
-        for (auto [key, arr] : {std::pair{"猫立绘", &m.猫立绘}, std::pair{"猫按钮", &m.猫按钮}, std::pair{"人物", &m.人物}})
+        for (auto [key, arr] :
+             {std::pair{"猫立绘", &m.猫立绘}, std::pair{"猫按钮", &m.猫按钮}, std::pair{"人物", &m.人物}})
             if (auto it = j.find(key); it != j.end() && it->is_array())
                 for (size_t i = 0; i < arr->size() && i < it->size(); ++i)
                     if ((*it)[i].is_string()) (*arr)[i] = ctx.node((*it)[i].get<std::string>());

@@ -28,7 +28,8 @@ std::string 奖品名(int prize) {
 } // namespace
 
 void mUIScript::抽奖计数文本() {
-    if (Main_Jumao* mj = roster()) setLabel(抽奖 ? 抽奖->find("按钮1/文本/次数") : nullptr, std::to_string(mj->每日抽奖次数));
+    if (Main_Jumao* mj = roster())
+        setLabel(抽奖 ? 抽奖->find("按钮1/文本/次数") : nullptr, std::to_string(mj->每日抽奖次数));
 }
 
 void mUIScript::打开抽奖界面() {
@@ -54,12 +55,14 @@ void mUIScript::抽奖花费资源进行() {
         mj->xieRuTishi("今日抽奖次数已经用完");
         return;
     }
-    mj->tishichuangkouxieru("感谢支持,看广告后有机会直接获取人物!", [this] { 看广告抽奖(); }, 48);
+    mj->tishichuangkouxieru(
+        "感谢支持,看广告后有机会直接获取人物!", [this] { 看广告抽奖(); }, 48);
 }
 
 void mUIScript::是否观看广告抽奖() {
     if (Main_Jumao* mj = roster())
-        mj->tishichuangkouxieru("是否要观看广告增加 10 次抽奖次数？", [this] { 看广告增加抽奖(); }, 48);
+        mj->tishichuangkouxieru(
+            "是否要观看广告增加 10 次抽奖次数？", [this] { 看广告增加抽奖(); }, 48);
 }
 
 void mUIScript::看广告抽奖() {

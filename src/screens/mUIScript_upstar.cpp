@@ -52,7 +52,8 @@ void show(engine::Node* n, bool on) {
 
 void setSprite(engine::Node* n, const std::vector<std::string>& sprites, int i) {
     auto* img = n ? n->getComponent<engine::ui::Image>() : nullptr;
-    if (img && i >= 0 && static_cast<size_t>(i) < sprites.size()) img->setSprite(sprites[static_cast<size_t>(i)]);
+    if (img && i >= 0 && static_cast<size_t>(i) < sprites.size())
+        img->setSprite(sprites[static_cast<size_t>(i)]);
 }
 
 void setFill(engine::Node* n, float f) {
@@ -119,7 +120,8 @@ void mUIScript::打开升阶(int index) {
     if (!mj || 升阶窗口) return;
     for (int k = 1; k <= kKinds; ++k)
         for (const MaoXinXi& item : mj->list(k))
-            if (auto* m = item.obj ? item.obj->getComponent<MaoMoveBase>() : nullptr; m && m->index == index) {
+            if (auto* m = item.obj ? item.obj->getComponent<MaoMoveBase>() : nullptr;
+                m && m->index == index) {
                 if (!item.isExe) 打开升阶猫(item.obj.get());
                 return;
             }
@@ -178,9 +180,9 @@ void mUIScript::选择猫(int type) {
         目标点[i] = 选择人物 == static_cast<int>(i) + 1 ? kCharacters[i].target : engine::Vec2{0, 0};
     if (选择人物 > 0) 更改粒子颜色(kCharacters[选择人物 - 1].particles);
     // The chosen character's name under the choice row.
-    setLabel(升阶节点("按钮/选择人物/提示"),
-             选择人物 > 0 ? std::string(kCharacters[选择人物 - 1].name) + " · " + kCharacters[选择人物 - 1].attribute
-                          : "选择一位猫娘");
+    setLabel(升阶节点("按钮/选择人物/提示"), 选择人物 > 0 ? std::string(kCharacters[选择人物 - 1].name) +
+                                                                " · " + kCharacters[选择人物 - 1].attribute
+                                                          : "选择一位猫娘");
 }
 
 void mUIScript::更改粒子颜色(engine::Color c) {
@@ -285,7 +287,8 @@ void mUIScript::确定进化() {
         int32_t part = std::min(share, total - 升阶保存数量);
         Main_Jumao* r = roster();
         // The bank may have moved since the bit left; a charge never takes it below zero.
-        if (升阶消耗数量 > 0 && r) part = static_cast<int32_t>(std::min<int64_t>(part, std::max<int64_t>(0, r->mZhi.ziyuan)));
+        if (升阶消耗数量 > 0 && r)
+            part = static_cast<int32_t>(std::min<int64_t>(part, std::max<int64_t>(0, r->mZhi.ziyuan)));
         if (part <= 0) return;
         升阶保存数量 += part;
         结算(升阶消耗数量 > 0 ? part : -part);
@@ -314,7 +317,8 @@ void mUIScript::更新环() {
     // shows the earlier fifths' empty space and then this one's share.
     for (size_t s = 0; s < 进化环.size(); ++s) {
         float f = 进化环[s];
-        setFill(升阶节点("升级动画/" + std::to_string(s + 1)), f <= 0 ? 0 : (static_cast<float>(s) + f) / 5.0f);
+        setFill(升阶节点("升级动画/" + std::to_string(s + 1)),
+                f <= 0 ? 0 : (static_cast<float>(s) + f) / 5.0f);
     }
 }
 
@@ -423,6 +427,9 @@ void mUIScript::退出升阶() {
     音效("jumaoclick");
     if (auto* m = maskOf(升阶mask.get())) m->开始退出动画();
     show(升阶节点("粒子"), false);
+    // Nothing stays pressable while the window fades.
+    show(升阶节点("按钮/选择人物"), false);
+    show(升阶节点("按钮/前景"), false);
     升阶窗口 = false;
     pretime = static_cast<float>(scene().time().time);
     选择猫(0);
@@ -433,9 +440,10 @@ void mUIScript::退出升阶() {
 void mUIScript::是否放逐() {
     if (!升阶窗口) return;
     if (Main_Jumao* mj = roster())
-        mj->tishichuangkouxieru("是否要丢弃猫咪呢..., 啊~,也是没有办法的事情, 被丢弃的猫咪任然喜欢着您~, "
-                                "系统喵喵会将她送到森林里, 可以在未来把她接回来的哦！",
-                                [this] { 放逐猫咪(); }, 48);
+        mj->tishichuangkouxieru(
+            "是否要丢弃猫咪呢..., 啊~,也是没有办法的事情, 被丢弃的猫咪任然喜欢着您~, "
+            "系统喵喵会将她送到森林里, 可以在未来把她接回来的哦！",
+            [this] { 放逐猫咪(); }, 48);
 }
 
 void mUIScript::放逐猫咪() {
@@ -460,7 +468,9 @@ void mUIScript::放逐猫咪() {
 
 void mUIScript::看广告升阶() {
     if (!升阶窗口 || 选择人物 == 0) return;
-    if (Main_Jumao* mj = roster()) mj->奖励窗口写入("喵喵提示: 看广告免除所有费用直接升级！", [this] { 升阶广告开启(); }, 42);
+    if (Main_Jumao* mj = roster())
+        mj->奖励窗口写入(
+            "喵喵提示: 看广告免除所有费用直接升级！", [this] { 升阶广告开启(); }, 42);
 }
 
 void mUIScript::升阶广告开启() {

@@ -32,9 +32,8 @@ TEST(EvolutionRules, ACatgirlCostsTheSameWhateverTheCharacterAndNoCharacterCosts
 TEST(EvolutionRules, ABitCarriesItsShareAndADrainingBitTakesBackMore) {
     // (cost, character, share forward, share back)
     const std::tuple<int32_t, int, int32_t, int32_t> cases[] = {
-        {1000, 1, 16, 54},     {-59800, 1, 996, 3386}, {80000, 5, 266, 904},
-        {100000, 3, 555, 1887}, {-1200, 1, 20, 68},    {1600, 3, 8, 27},
-        {5000, 0, 0, 0},
+        {1000, 1, 16, 54},  {-59800, 1, 996, 3386}, {80000, 5, 266, 904}, {100000, 3, 555, 1887},
+        {-1200, 1, 20, 68}, {1600, 3, 8, 27},       {5000, 0, 0, 0},
     };
     for (auto [cost, n, forward, back] : cases) {
         EXPECT_EQ(E::每份(cost, n), forward) << cost << " into " << n;

@@ -13,9 +13,9 @@ namespace {
 TEST(LotteryRules, ADrawValueFallsInItsBandAndAGapValueJoinsTheBandBelow) {
     // (value, prize)
     const std::tuple<int, int> cases[] = {
-        {0, 1},    {2999, 1}, {3000, 1}, {3001, 2},  {3999, 2}, {4000, 2},  {4001, 3},  {6000, 3},
-        {6001, 4}, {7000, 4}, {7001, 5}, {8000, 5},  {8001, 6}, {8500, 6},  {8501, 7},  {9000, 7},
-        {9001, 8}, {9500, 8}, {9501, 9}, {9800, 9},  {9801, 10}, {50000, 10}, {-5, 1},
+        {0, 1},    {2999, 1}, {3000, 1}, {3001, 2}, {3999, 2},  {4000, 2},   {4001, 3}, {6000, 3},
+        {6001, 4}, {7000, 4}, {7001, 5}, {8000, 5}, {8001, 6},  {8500, 6},   {8501, 7}, {9000, 7},
+        {9001, 8}, {9500, 8}, {9501, 9}, {9800, 9}, {9801, 10}, {50000, 10}, {-5, 1},
     };
     for (auto [a, prize] : cases)
         EXPECT_EQ(L::奖品(a), prize) << a;
@@ -110,7 +110,8 @@ TEST(LotteryRules, SeededDrawsMatchTheBandsWithinAChiSquareBound) {
             ++cells;
         }
         ASSERT_GE(cells, 2) << row.growth;
-        EXPECT_LT(chi, kCritical[cells - 2]) << "growth " << row.growth << ", " << cells - 1 << " degrees of freedom";
+        EXPECT_LT(chi, kCritical[cells - 2])
+            << "growth " << row.growth << ", " << cells - 1 << " degrees of freedom";
         std::printf("growth %5d: chi-square %.2f on %d degrees of freedom (bound %.2f)\n", row.growth, chi,
                     cells - 1, kCritical[cells - 2]);
     }
