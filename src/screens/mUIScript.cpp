@@ -169,6 +169,7 @@ bool mUIScript::关闭最上层() {
         engine::Node* n = canvasNode(c.openNode);
         if (n && n->activeInHierarchy() && callBound(scene(), findNode(scene(), c.target), c.op)) return true;
     }
+    if (升阶返回() || 抽奖返回()) return true;
     if (当前立绘 != 0) {
         关闭立绘();
         return true;

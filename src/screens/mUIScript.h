@@ -149,6 +149,9 @@ public:
     bool 是否可以关闭() const;
     void 更改粒子颜色(engine::Color c);
     void 更新升阶信息();
+    // The back key on the evolution window: the card is left, the price page goes back to the
+    // choice, the choice closes the window; false when it is not open.
+    bool 升阶返回();
 
     // ---- Lottery (mUIScript_lottery.cpp) ----
     engine::NodeRef 抽奖;
@@ -169,6 +172,8 @@ public:
     void 抽奖结束();
     void 退出抽奖界面() override;
     void 发放奖励();
+    // The back key on the lottery: leaves it (a card revealing is paid at once); false when closed.
+    bool 抽奖返回();
 
     // ---- Puzzle levels (mUIScript_explore.cpp) ----
     // The next level starts with its reward already tripled.

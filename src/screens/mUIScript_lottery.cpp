@@ -153,6 +153,12 @@ void mUIScript::退出抽奖界面() {
     if (mj) mj->开始所有猫移动(true, false);
 }
 
+bool mUIScript::抽奖返回() {
+    if (!抽奖 || !抽奖->activeSelf() || 抽奖情况 == 2) return false;
+    退出抽奖界面();
+    return true;
+}
+
 void mUIScript::奖励资源(int64_t n) {
     if (MaoMoudleBase* b = bank()) b->addFood(n);
     飞食物({0, 0}, {-2.3f, 3.55f, 0}, {});

@@ -179,6 +179,9 @@ void mUIScript::选择猫(int type) {
     for (size_t i = 0; i < 目标点.size(); ++i)
         目标点[i] = 选择人物 == static_cast<int>(i) + 1 ? kCharacters[i].target : engine::Vec2{0, 0};
     if (选择人物 > 0) 更改粒子颜色(kCharacters[选择人物 - 1].particles);
+    static constexpr const char* kButtons[] = {"baimao", "heimao", "lanmao", "hongmao", "huangmao"};
+    for (int i = 0; i < 5; ++i)
+        show(升阶节点(std::string("按钮/选择人物/") + kButtons[i] + "/选中"), 选择人物 == i + 1);
     // The chosen character's name under the choice row.
     setLabel(升阶节点("按钮/选择人物/提示"), 选择人物 > 0 ? std::string(kCharacters[选择人物 - 1].name) +
                                                                 " · " + kCharacters[选择人物 - 1].attribute
@@ -435,6 +438,17 @@ void mUIScript::退出升阶() {
     选择猫(0);
     进入或退出 = false;
     音效("逐渐上升2");
+}
+
+bool mUIScript::升阶返回() {
+    if (!升阶窗口) return false;
+    if (engine::Node* done = 升阶节点("卡片动画/Button"); done && done->activeInHierarchy())
+        进化退出();
+    else if (engine::Node* page = 升阶节点("按钮/前景"); page && page->activeInHierarchy())
+        关闭升阶前景();
+    else
+        退出升阶();
+    return true;
 }
 
 void mUIScript::是否放逐() {

@@ -132,6 +132,20 @@ TEST_F(Evolution, GoingBackReturnsWhatWasPaidButNotWithinASecondOfOpening) {
     EXPECT_EQ(total(), before);
 }
 
+TEST_F(Evolution, TheBackKeyGoesFromThePricePageToTheChoiceAndThenClosesTheWindow) {
+    start(record(5000, {{1, {{2, 0, false}}}}));
+    openOn(1, 0, 1);
+    play("wait 70\nkey press Escape\n");
+    game->frames(75);
+    EXPECT_TRUE(shown("按钮/选择人物"));
+    EXPECT_TRUE(ui().升阶窗口);
+    play("wait 70\nkey press Escape\n");
+    game->frames(75);
+    EXPECT_FALSE(ui().升阶窗口);
+    game->frames(70);
+    EXPECT_FALSE(tovrel::findNode(game->scene(), kUpstar)->activeSelf()) << "gone once it has faded";
+}
+
 TEST_F(Evolution, AReleasedCatIsPaidOnceAndLeavesTheSaveBeforeItReachesTheForest) {
     // A full-star red cat (5 stars) pays 4 × 6 × 1000.
     start(record(100, {{1, {{0, 0, false}}}, {4, {{5, 0, false}}}}));
