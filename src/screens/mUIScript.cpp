@@ -186,7 +186,8 @@ bool mUIScript::关闭最上层() {
 }
 
 bool mUIScript::挡住猫() const {
-    if (isopen != 0 || storeOpen) return true;
+    if (isopen != 0 || storeOpen || 升阶窗口) return true;
+    if (抽奖 && 抽奖->activeSelf()) return true;
     if (立绘查看 && 立绘查看->activeSelf()) return true;
     engine::Node* c = canvas ? canvas.get() : node().parent();
     for (const char* name : {"guangyuwomenguanbi", "tishiban_back", "任务"})

@@ -77,6 +77,13 @@ TEST(LotteryRules, TheBandsGiveThePublishedChances) {
     }
 }
 
+TEST(LotteryRules, TheBigPrizeNeedsAGrowthOfAbout8600) {
+    // The highest value is trunc(g ÷ 2) + 5498, which reaches 9801 from a growth of 8606.
+    EXPECT_EQ(exactChances(8604)[9], 0);
+    EXPECT_GT(exactChances(8606)[9], 0);
+    EXPECT_EQ(exactChances(0)[3], 0) << "with no growth only prizes 1–3 come";
+}
+
 // 1,000 seeded draws per growth band against the exact chances: Pearson's chi-square over the prizes
 // that can come (cells below an expected 5 pooled), failing beyond the 0.1 % critical value.
 TEST(LotteryRules, SeededDrawsMatchTheBandsWithinAChiSquareBound) {

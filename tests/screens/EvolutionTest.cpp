@@ -35,6 +35,7 @@ TEST_F(Evolution, ADoubleTapOnAFullStarCatOpensTheChoiceAndThePricePageShowsTheP
     start(record(5000, {{1, {{2, 0, false}}}}));
     openOn(1, 0, 1);
     EXPECT_TRUE(ui().升阶窗口);
+    EXPECT_TRUE(ui().挡住猫()) << "a stray release on the field does not wake the cats behind it";
     EXPECT_EQ(ui().选择人物, 1);
     EXPECT_EQ(ui().升阶消耗数量, 1000);
     EXPECT_EQ(game->label(std::string(kUpstar) + "/前景/选择/数量"), "1000");

@@ -30,6 +30,7 @@ TEST_F(Lottery, TheFirstDrawGivesTheYellowCatgirlAfterTheRevealAndTheCountDrops)
     start(record(100));
     open();
     ASSERT_TRUE(panelShown());
+    EXPECT_TRUE(ui().挡住猫());
     EXPECT_EQ(game->label(std::string(kLottery) + "/按钮1/文本/次数"), "5");
     play("tap node " + std::string(kLottery) + "/按钮1\n");
     game->frames(5);
