@@ -4,6 +4,7 @@
 #include "screens/deepButtonUpstar.h"
 #include "screens/details.h"
 #include "screens/mUIScript.h"
+#include "screens/musicB.h"
 #include "screens/newUI.h"
 #include "screens/taskSystem.h"
 
@@ -123,6 +124,8 @@ void bindTasks(engine::Bindings& b) {
     b.addMethod<newUI>("打开完成界面", Op<newUI>([](newUI& u, const nlohmann::json&) { u.打开完成界面(); }));
     b.addMethod<newUI>("前往", Op<newUI>([](newUI& u, const nlohmann::json& a) { u.前往(intArg(a)); }));
     b.addMethod<Task::details>("前往", &Task::details::前往);
+    b.addMethod<musicB>("播放出现音效", &musicB::播放出现音效);
+    b.addMethod<musicB>("播放消失音效", &musicB::播放消失音效);
 }
 
 } // namespace
@@ -134,6 +137,7 @@ void installScreens(engine::EngineSetup& setup) {
     setup.registry.add<Task::details>();
     setup.registry.add<deepButtonUpstar>();
     setup.registry.add<UImusic>();
+    setup.registry.add<musicB>();
     bindPanel(setup.bindings);
     bindUpstarAndLottery(setup.bindings);
     bindTasks(setup.bindings);

@@ -94,8 +94,10 @@ void newUI::设置信息(int index) {
                         : info.任务状态 == 3 ? "已领取"
                                              : "";
     if (前往按钮) tovrel::setLabel(前往按钮->findChild("Text"), label);
+    std::string progress = t->进度文本(info.id);
     tovrel::setLabel(要求 ? 要求->findChild("Text") : nullptr,
-                     fmt::format("完成可得 {} 资源", t->奖励资源(info.id)));
+                     (progress.empty() ? "" : progress + " · ") +
+                         fmt::format("奖励 {} 资源", t->奖励资源(info.id)));
     开关任务描述(true);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
@@ -156,6 +157,17 @@ bool taskSystem::检查完成() {
     if (moved)
         if (tovrel::GameMain* g = gm()) g->saveData();
     return moved;
+}
+
+std::string taskSystem::进度文本(int index) const {
+    const nlohmann::json* t = 表();
+    auto rule = t ? ConfigTables::cellString(*t, index, "rule") : std::nullopt;
+    auto goal = t ? ConfigTables::cellInt(*t, index, "goal") : std::nullopt;
+    auto now = rule ? TaskRules::数值(*rule, 读取进度()) : std::nullopt;
+    if (!now || !goal) return "";
+    // A finished task keeps showing its goal reached, whatever the figure does later.
+    int shown = 获取任务信息(index).任务状态 >= 2 ? std::max(*now, *goal) : std::min(*now, *goal);
+    return fmt::format("进度 {}/{}", shown, *goal);
 }
 
 int64_t taskSystem::奖励资源(int index) const {

@@ -45,6 +45,8 @@ public:
     // The resources a task's award pays (its row's "ziyuan").
     int64_t 奖励资源(int index) const;
     任务进度 读取进度() const;
+    // "进度 3/10" for a task whose figure the game counts, "" for one it does not count yet.
+    std::string 进度文本(int index) const;
 
 private:
     const nlohmann::json* 表() const;

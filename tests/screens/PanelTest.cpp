@@ -2,9 +2,11 @@
 // the real main scene.
 #include "field/FieldFixture.h"
 #include "screens/mUIScript.h"
+#include "screens/musicB.h"
 #include "services/SoundManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 
@@ -168,6 +170,27 @@ TEST_F(Panel, PortraitCardsCountEachKindAndOnePortraitShowsAtATime) {
     EXPECT_TRUE(at("Main_t/Main/Canvas/立绘查看")->activeSelf()) << "it fades for 0.8 s";
     game->frames(30);
     EXPECT_FALSE(at("Main_t/Main/Canvas/立绘查看")->activeSelf());
+}
+
+TEST_F(Panel, ResultStarsThatShowPlayTheirSounds) {
+    start(record(1000));
+    auto* sound = tovrel::SoundManager::Instance(game->scene());
+    ASSERT_TRUE(sound && sound->m_ASEffect);
+    // (star's name, its group's opacity, heard)
+    const std::tuple<const char*, float, bool> cases[] = {
+        {"1", 1, true}, {"2", 0.2f, true}, {"3", 1, true}, {"3", 0, false}, {"4", 1, false},
+    };
+    for (auto [name, alpha, heard] : cases) {
+        engine::Node& star = game->scene().createNode(name, at("Main_t/Main/Canvas"));
+        star.addComponent<engine::ui::CanvasGroup>().alpha = alpha;
+        auto& hook = star.addComponent<tovrel::musicB>();
+        int before = sound->m_ASEffect->oneShotsPlaying();
+        hook.播放出现音效();
+        hook.播放消失音效();
+        EXPECT_EQ(sound->m_ASEffect->oneShotsPlaying() - before, heard ? 1 : 0) << name << " at " << alpha;
+        game->scene().destroy(star);
+        game->frames(60);
+    }
 }
 
 } // namespace

@@ -74,6 +74,11 @@ TEST_F(Tasks, TwelveTasksShowInNumberOrderAndARefreshReusesTheRows) {
         }
         ui().更新任务信息();
     }
+    // A copied row's button opens its own task.
+    play("wait 20\ntap node Main_t/Main/Canvas/任务/面板/视窗/任务栏/3/按钮\nwait 2\n");
+    game->frames(24);
+    EXPECT_EQ(ui().当前打开的任务, 3);
+    EXPECT_EQ(label("面板/任务描述/任务名"), "任务3");
 }
 
 TEST_F(Tasks, UnknownAwardsAndMissingTasksShowZeroAndNothing) {
@@ -109,6 +114,13 @@ TEST_F(Tasks, EachStateShowsItsButtonAndACompletedRowItsStamp) {
     auto* go = tovrel::findNode(game->scene(), std::string(kTasks) + "/面板/视窗/任务栏/2/按钮")
                    ->getComponent<engine::ui::Image>();
     EXPECT_EQ(go->sprite(), tasks().按钮状态前往);
+    // The detail page shows how far each is: the rule's figure against its goal.
+    const std::pair<int, const char*> pages[] = {{1, "进度 1/1 · 奖励 100 资源"},
+                                                 {2, "进度 0/9 · 奖励 200 资源"}};
+    for (auto [k, text] : pages) {
+        ui().设置信息(k);
+        EXPECT_EQ(label("面板/任务描述/要求/Text"), text) << k;
+    }
 }
 
 TEST_F(Tasks, AFinishedTaskPaysItsAwardOnceAndTheNextStartKnowsIt) {
