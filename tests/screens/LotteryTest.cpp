@@ -50,6 +50,8 @@ TEST_F(Lottery, TheFirstDrawGivesTheYellowCatgirlAfterTheRevealAndTheCountDrops)
     game->quit();
     auto saved = coretest::saved(dir, "MaoXinxi");
     EXPECT_EQ(saved["huangmao"]["nitai"], 1);
+    EXPECT_EQ(saved["choujiang"], 4);
+    EXPECT_EQ(saved["choujiang1"], 0) << "the next run's first draw is an ordinary one";
 }
 
 TEST_F(Lottery, WithoutADrawLeftNoVideoIsOfferedAndAPaidDrawDrawsNothing) {
