@@ -189,8 +189,12 @@ void mUIScript::选择猫(int type) {
 }
 
 void mUIScript::更改粒子颜色(engine::Color c) {
-    if (auto* p = componentOn<engine::anim::ParticleEmitter>(升阶节点("粒子/Particle System")))
-        p->startColor = p->startColorAlt = c;
+    auto* p = componentOn<engine::anim::ParticleEmitter>(升阶节点("粒子/Particle System"));
+    if (!p) return;
+    p->startColor = p->startColorAlt = c;
+    // Sparks on the canvas are images: their template carries the colour to every copy.
+    if (auto* img = p->templateNode ? p->templateNode->getComponent<engine::ui::Image>() : nullptr)
+        img->color = c;
 }
 
 void mUIScript::更新升阶信息() {
