@@ -16,6 +16,7 @@
 #include "engine/anim/Particles.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "services/upstarMask.h"
 
 #include <algorithm>
@@ -58,6 +59,12 @@ void setSprite(engine::Node* n, const std::vector<std::string>& sprites, int i) 
 
 void setFill(engine::Node* n, float f) {
     if (auto* img = n ? n->getComponent<engine::ui::Image>() : nullptr) img->setFillAmount(f);
+}
+
+// The price turns pink while the bank cannot pay a share: the field's tip is under the window.
+void priceShort(engine::Node* n, bool shortOf) {
+    if (auto* t = n ? n->getComponent<engine::ui::Text>() : nullptr)
+        t->color = shortOf ? engine::Color::rgb(0xff6f91) : engine::Color::rgb(0x4a3428);
 }
 
 upstarMask* maskOf(engine::Node* n) {
@@ -203,6 +210,7 @@ void mUIScript::更新升阶信息() {
     int k = std::clamp(move->猫类型(), 1, 5), n = 选择人物;
     升阶消耗数量 = EvolutionRules::升阶价格(k, n, move->拟态);
     setLabel(升阶节点("前景/选择/数量"), std::to_string(升阶消耗数量));
+    priceShort(升阶节点("前景/选择/数量"), false);
     setSprite(升阶节点("升级动画/小猫与大猫/大猫/猫"), 大猫圆形, n - 1);
     if (move->拟态 != 0) {
         setSprite(升阶节点("升级动画/小猫与大猫/小猫/猫"), 大猫圆形, k - 1);
@@ -280,7 +288,9 @@ void mUIScript::确定进化() {
     }
     int32_t share = EvolutionRules::每份(升阶消耗数量, n);
     Main_Jumao* mj = roster();
-    if (升阶消耗数量 > 0 && mj && mj->mZhi.ziyuan < share) {
+    bool shortOf = 升阶消耗数量 > 0 && mj && mj->mZhi.ziyuan < share;
+    priceShort(升阶节点("前景/选择/数量"), shortOf);
+    if (shortOf) {
         mj->xieRuTishi("资源不足");
         音效("feifacaozuo");
         return;

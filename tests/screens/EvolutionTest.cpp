@@ -4,6 +4,8 @@
 #include "PanelFixture.h"
 #include "core/GameMain.h"
 
+#include "engine/ui/Text.h"
+
 #include <tuple>
 
 namespace {
@@ -111,6 +113,10 @@ TEST_F(Evolution, WithLessThanAShareTheRingDoesNotMoveAndTheTipSaysSo) {
     EXPECT_EQ(ui().进化点数, 0);
     EXPECT_EQ(total(), 10);
     EXPECT_EQ(mj().提示文本, "资源不足");
+    auto* price = tovrel::findNode(game->scene(), std::string(kUpstar) + "/前景/选择/数量")
+                      ->getComponent<engine::ui::Text>();
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->color, engine::Color::rgb(0xff6f91)) << "the window shows it too, over the field's tip";
 }
 
 TEST_F(Evolution, GoingBackReturnsWhatWasPaidButNotWithinASecondOfOpening) {
