@@ -165,6 +165,8 @@ TEST_F(Evolution, AReleasedCatIsPaidOnceAndLeavesTheSaveBeforeItReachesTheForest
     EXPECT_TRUE(mj().list(4).empty()) << "out of the roster at once";
     EXPECT_EQ(mj().counts(4).y, 0);
     EXPECT_EQ(copies("mao1") + copies("mao0"), 2) << "still walking away";
+    ui().放逐猫咪(); // a second confirm, as from a stale button
+    EXPECT_EQ(total(), 24100) << "paid once";
     game->quit();
     auto saved = coretest::saved(dir, "MaoXinxi");
     EXPECT_EQ(saved["hongmao"]["len"], 0) << "quitting during the walk keeps it released";
