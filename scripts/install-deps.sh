@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-wqy-microhei
   libbox2d-dev librecast-dev libopenal-dev libsndfile1-dev
-  nlohmann-json3-dev libtweeny-dev libspdlog-dev
+  nlohmann-json3-dev libtweeny-dev libspdlog-dev libsqlite3-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

@@ -3,6 +3,7 @@
 #include "engine/io/Json.h"
 
 #include <charconv>
+#include <climits>
 #include <stdexcept>
 
 namespace tovrel {
@@ -11,10 +12,17 @@ namespace {
 using nlohmann::json;
 
 enum class Cell { Int, Text };
+// An int cell's range is what its reader can take without overflow or a nonsense result.
 struct Column {
     const char* name;
     Cell type;
+    int32_t lo = INT32_MIN, hi = INT32_MAX;
 };
+
+// The orange cat's price is multiplied by its form's factor (up to 1000).
+constexpr int32_t kMostJumao = INT32_MAX / 1000;
+// A point of a cat's food: kind (up to 5) × 2, × 10 for a catgirl, × (stars + 1) up to 7.
+constexpr int32_t kMostFoodExp = INT32_MAX / (5 * 2 * 10 * 7);
 enum class Top { Rows, Array, Any };
 struct Shape {
     const char* path;
@@ -31,20 +39,22 @@ const std::vector<Shape>& shapes() {
          &ConfigTables::boll_award,
          Top::Rows,
          150,
-         {{"win_size", Cell::Int}, {"surpass", Cell::Int}}},
+         // A target the match doubles in its other mode, and a percentage base.
+         {{"win_size", Cell::Int, 1, 1000000}, {"surpass", Cell::Int, 0, 10000}}},
         {"Config/consume",
          &ConfigTables::consume,
          Top::Rows,
          30,
-         {{"baimao", Cell::Int},
-          {"heimao", Cell::Int},
-          {"lanmao", Cell::Int},
-          {"hongmao", Cell::Int},
-          {"huangmao", Cell::Int}}},
-        {"Config/jumao", &ConfigTables::jumao, Top::Rows, 5000, {{"jumao", Cell::Int}}},
+         // Prices, and the yellow cat's chance in 250.
+         {{"baimao", Cell::Int, 1},
+          {"heimao", Cell::Int, 1},
+          {"lanmao", Cell::Int, 1},
+          {"hongmao", Cell::Int, 1},
+          {"huangmao", Cell::Int, 0, 250}}},
+        {"Config/jumao", &ConfigTables::jumao, Top::Rows, 5000, {{"jumao", Cell::Int, 1, kMostJumao}}},
         // Levels 50 and 51 decide the form changes, so the rows must reach them.
-        {"Config/experience", &ConfigTables::experience, Top::Rows, 51, {{"exp", Cell::Int}}},
-        {"Config/level", &ConfigTables::level, Top::Rows, 5, {{"exp", Cell::Int}}},
+        {"Config/experience", &ConfigTables::experience, Top::Rows, 51, {{"exp", Cell::Int, 1}}},
+        {"Config/level", &ConfigTables::level, Top::Rows, 5, {{"exp", Cell::Int, 1, kMostFoodExp}}},
         {"Config/任务",
          &ConfigTables::task,
          Top::Rows,
@@ -56,7 +66,7 @@ const std::vector<Shape>& shapes() {
          Top::Array,
          1,
          {{"type", Cell::Int},
-          {"award", Cell::Int},
+          {"award", Cell::Int, 0},
           {"imageid", Cell::Int},
           {"pr", Cell::Int},
           {"sid", Cell::Int}}},
@@ -78,11 +88,15 @@ std::optional<std::string> checkCells(const json& row, const std::vector<Column>
     if (!row.is_object()) return "is not an object";
     for (const auto& c : columns) {
         auto it = row.find(c.name);
-        bool ok =
-            it != row.end() && (c.type == Cell::Int ? engine::json::asInt(*it).has_value() : it->is_string());
+        std::optional<int32_t> v =
+            it != row.end() && c.type == Cell::Int ? engine::json::asInt(*it) : std::nullopt;
+        bool ok = it != row.end() && (c.type == Cell::Int ? v.has_value() : it->is_string());
         if (!ok)
             return std::string("has no ") + (c.type == Cell::Int ? "integer" : "text") + " \"" + c.name +
                    "\"";
+        if (v && (*v < c.lo || *v > c.hi))
+            return std::string("has \"") + c.name + "\" " + std::to_string(*v) + " outside " +
+                   std::to_string(c.lo) + " to " + std::to_string(c.hi);
     }
     return std::nullopt;
 }

@@ -67,7 +67,18 @@ void GameMain::describe(engine::FieldList<GameMain>& f) {
     });
     f.ref(&G::jsonConfig).ref(&G::JumaoScript).ref(&G::paizi).ref(&G::关闭窗口).ref(&G::选定猫).ref(&G::gm);
     f.field("当前界面", &G::当前界面, engine::kDumped);
-    f.write("chuzhengdemao", [](const G& g, J& out) { out = g.chuzhengdemao.size(); });
+    f.write("chuzhengdemao", [](const G& g, J& out) {
+        out = J::array();
+        for (const CZMaoXinXi& r : g.chuzhengdemao)
+            out.push_back({{"mao",
+                            {{"type", r.mao.type},
+                             {"style", r.mao.style},
+                             {"obj", nameOf(r.mao.obj)},
+                             {"isExe", r.mao.isExe}}},
+                           {"dian", r.dian},
+                           {"overTime", r.overTime},
+                           {"type", r.type}});
+    });
     f.write("zhipaiPoi", [](const G& g, J& out) { out = points(g.zhipaiPoi); });
     f.write("awardPoi", [](const G& g, J& out) { out = points(g.awardPoi); });
     f.field("jiazaiObj", &G::jiazaiObj, engine::kSceneData | engine::kDumped);
@@ -500,17 +511,6 @@ void GameMain::jisuanChushihua() {
     link(d, *this, mj, [](auto& rule, auto& live) { live = rule; });
     if (result == DayRollover::Result::NewDay) mj.syncBiaoti();
     saveData();
-}
-
-void GameMain::JianceTimeOver() {
-    pretime = static_cast<float>(scene().time().time);
-}
-
-void GameMain::自动出征() {}
-
-void GameMain::同步自动() {
-    for (int k = 1; k <= kKinds; ++k)
-        if (自动标志(k) && paizi[k - 1]) paizi[k - 1]->setActive(true);
 }
 
 bool& GameMain::自动标志(int kind) {

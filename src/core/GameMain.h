@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tovrel {
@@ -130,6 +131,33 @@ public:
     void jianshaoCZsize();
     bool& 自动标志(int kind);
 
+    // Expeditions: one free cat of the board's kind per call (boards 1 … 5).
+    void chuzhengzuoshang(bool 自动);
+    void chuzhengyouxia(bool 自动);
+    void chuzhengzuoxia(bool 自动);
+    void chuzhengyou(bool 自动);
+    void chuzhengzuo(bool 自动);
+    // False when no cat of the kind was free.
+    bool addchuzheng(std::vector<MaoXinXi>& list, int kind, bool 自动);
+    void 开启自动(int type);
+    void 增加自动出征1天();
+    void 确认开启() { 自动 += 3; }
+    void 看广告开启自动() {}
+    void jiancemao(std::vector<MaoXinXi>& list, const MaoXinXi& cat);
+    // The stay at a board: (manual, automatic) seconds, and the automatic interval in physics steps.
+    static float 停留(const ChuzhengXinXi& cz, int kind, bool 自动);
+    static std::pair<float, float> 自动间隔(int kind);
+
+    // Yarn-ball entries and their allowances.
+    void qingzishangchang();
+    void gamePlay();
+    void xiaohaojinru();
+    void 确认加次数() { pkSize += 3; }
+    void 看广告出征();
+    void 看广告加次数();
+    // What a match entry says while the match is not in the game yet.
+    static constexpr const char* kMatchComing = "弹球比赛正在准备中喵~ 本次进入已记下!";
+
     // The camera's orthographic size for a screen this many pixels high.
     static float cameraSizeFor(int screenHeight, float sceneSize);
 
@@ -138,6 +166,9 @@ private:
     mUIScriptBase* 主面板() const;
     void applyCameraSize();
     void oneSecondTick(float now);
+    float& 下一次行动(int kind);
+    // The loading screen's template carries its component: the match can be opened.
+    bool 比赛可进入() const;
 };
 
 } // namespace tovrel

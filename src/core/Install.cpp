@@ -23,8 +23,33 @@ void bindGameMain(engine::Bindings& b) {
              {"关闭所有窗口", &GameMain::关闭所有窗口},
              {"jianshaoCZsize", &GameMain::jianshaoCZsize},
              {"加载广告", &GameMain::加载广告},
+             {"JianceTimeOver", &GameMain::JianceTimeOver},
+             {"同步自动", &GameMain::同步自动},
+             {"增加自动出征1天", &GameMain::增加自动出征1天},
+             {"确认开启", &GameMain::确认开启},
+             {"看广告开启自动", &GameMain::看广告开启自动},
+             {"qingzishangchang", &GameMain::qingzishangchang},
+             {"gamePlay", &GameMain::gamePlay},
+             {"xiaohaojinru", &GameMain::xiaohaojinru},
+             {"确认加次数", &GameMain::确认加次数},
+             {"看广告出征", &GameMain::看广告出征},
+             {"看广告加次数", &GameMain::看广告加次数},
          })
         b.addMethod<GameMain>(name, fn);
+    // The board buttons send by hand (false), the automatic dispatch with true.
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (GameMain::*)(bool)>>{
+             {"chuzhengzuoshang", &GameMain::chuzhengzuoshang},
+             {"chuzhengyouxia", &GameMain::chuzhengyouxia},
+             {"chuzhengzuoxia", &GameMain::chuzhengzuoxia},
+             {"chuzhengyou", &GameMain::chuzhengyou},
+             {"chuzhengzuo", &GameMain::chuzhengzuo},
+         })
+        b.addMethod<GameMain>(name, Op<GameMain>([fn = fn](GameMain& g, const nlohmann::json& a) {
+                                  (g.*fn)(a.is_boolean() && a.get<bool>());
+                              }));
+    b.addMethod<GameMain>("开启自动", Op<GameMain>([](GameMain& g, const nlohmann::json& a) {
+                              g.开启自动(engine::json::asInt(a).value_or(0));
+                          }));
     b.addMethod<GameMain>("setBiSaiInfo", Op<GameMain>([](GameMain& g, const nlohmann::json& a) {
                               g.setBiSaiInfo(a.is_boolean() && a.get<bool>());
                           }));

@@ -229,7 +229,7 @@ void JsonConfig::writeMaoXinxi() {
         return;
     }
     if (auto* sound = SoundManager::Instance(scene())) sound->saveVolumes();
-    mj->上次下线时间 = static_cast<int>(scene().calendar().minutes());
+    mj->上次下线时间 = scene().calendar().minutes();
     WriteFile(kMainRecord, engine::json::writeCompact(gather(*gm, *mj).toJson()));
 }
 

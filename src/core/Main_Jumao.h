@@ -49,7 +49,7 @@ public:
     engine::NodeRef 经验条, m经验条, 食用效果;
     engine::NodeRef tishixinxi;
     float 开始时间 = 0;
-    int 上次下线时间 = 0;
+    int64_t 上次下线时间 = 0;
     int 数值增量 = 0;
     int 停止移动 = 0;
     int 拟态 = 0;
@@ -105,6 +105,7 @@ public:
     void initNewBaimao(int mao);
     void addHuangmao(engine::Vec2 poi);
     engine::Node* upstarMao(int mao, engine::Node* m0);
+    // nullptr, with a tip, once the roster holds RosterRules::kMostCats.
     engine::Node* 直接new一个猫(int mao, engine::Vec2 poi, bool 拟态);
 
     // Removal.
@@ -224,6 +225,8 @@ private:
     void 合成升级(int source);
     // Copies a template into "maoguanli" at pos (z 10) and counts it in; the caller finishes it.
     std::pair<engine::Node*, MaoMoveBase*> 复制猫(int templateIndex, engine::Vec2 pos);
+    // Where a new or merged cat wanted at `want` is seen: inside the field, in front of the orange cat.
+    engine::Vec2 出现位置(engine::Vec2 want);
     // Takes an item out of its list and the scene: the touch handler's vanish step, then destroy.
     void 移除(std::vector<MaoXinXi>& a, size_t i);
     // 移除's bookkeeping alone: the item leaves its list and counts, the node stays.
@@ -252,6 +255,10 @@ private:
     // up to below the counters, and between the side buttons.
     static constexpr float kFieldTop = 5.4f;
     static constexpr float kFieldHalfWidth = 3.6f;
+    // Above the store's buttons.
+    static constexpr float kFieldBottom = -6.4f;
+    // A small cat's drawn height above its feet and half its width.
+    static constexpr float kCatHeight = 1.0f, kCatHalfWidth = 0.5f;
     // The orange cat's drawn parts now: (widest reach from the feet sideways, highest above them).
     engine::Vec2 橘猫外形();
 };

@@ -42,6 +42,18 @@ std::pair<engine::Node*, MaoMoveBase*> Main_Jumao::复制猫(int templateIndex, 
     return {&cat, move};
 }
 
+engine::Vec2 Main_Jumao::出现位置(engine::Vec2 want) {
+    engine::Vec2 at{std::clamp(want.x, -kFieldHalfWidth + kCatHalfWidth, kFieldHalfWidth - kCatHalfWidth),
+                    std::clamp(want.y, kFieldBottom, kFieldTop - kCatHeight)};
+    // Behind the orange cat it would be hidden: it comes out just below its feet, drawn in front.
+    engine::Vec3 feet = node().localPosition();
+    engine::Vec2 body = 橘猫外形();
+    bool hidden =
+        std::abs(at.x - feet.x) < body.x + kCatHalfWidth && at.y > feet.y - 0.3f && at.y < feet.y + body.y;
+    if (hidden) at = {std::clamp(at.x, feet.x - 1.5f, feet.x + 1.5f), std::max(feet.y - 0.6f, kFieldBottom)};
+    return at;
+}
+
 void Main_Jumao::计入(engine::Node* cat, MaoMoveBase* move, int kind, int style) {
     list(kind).push_back({kind, style, cat, style > 0});
     counts(kind).y += 1;
@@ -51,7 +63,7 @@ void Main_Jumao::计入(engine::Node* cat, MaoMoveBase* move, int kind, int styl
 
 engine::Node* Main_Jumao::newMao(int mao, engine::Vec2 pos) {
     engine::Vec3 own = node().localPosition();
-    engine::Vec2 at = pos.x == 0.0f ? engine::Vec2{own.x, own.y} : pos;
+    engine::Vec2 at = 出现位置(pos.x == 0.0f ? engine::Vec2{own.x, own.y} : pos);
     auto [cat, move] = 复制猫(mao, at);
     engine::Random& rnd = scene().random();
     move->terget = {rnd.rangeF(-1.5f, 1.5f), rnd.rangeF(-1.5f, 1.5f), 0};
@@ -103,7 +115,12 @@ void Main_Jumao::addHuangmao(engine::Vec2 poi) {
 }
 
 engine::Node* Main_Jumao::直接new一个猫(int mao, engine::Vec2 poi, bool 拟态1) {
-    auto [cat, move] = 复制猫(mao - 1, poi);
+    // The only way past the store's limit; it ends where a save of any kind still loads whole.
+    if (猫总数() >= RosterRules::kMostCats) {
+        xieRuTishi("猫咪太多啦, 先合成一些吧~");
+        return nullptr;
+    }
+    auto [cat, move] = 复制猫(mao - 1, 出现位置(poi));
     move->xianzhiPoi = 1.5f;
     move->重置目标(true);
     if (拟态1) counts(mao).x += 1;

@@ -7,6 +7,10 @@
 
 namespace tovrel::RosterRules {
 
+// The most cats the roster holds: the store stops at its limit of 30 and the lottery's cats stop
+// here, past every band of the cats' wait, so no play gives more of one kind.
+inline constexpr int kMostCats = 99;
+
 // The stars a cat of this kind code tops out at.
 int 满星(int kind);
 // The row of "Config/consume" a count of cats reads: the count itself, kept within 1 … limit.

@@ -142,6 +142,15 @@ bool SaveFile::write(const engine::DataFolder& folder, std::string_view name, st
 
 SaveFile::Read SaveFile::read(const engine::DataFolder& folder, std::string_view name) {
     if (!folder.exists(name)) return {};
+    std::error_code ec;
+    auto size = std::filesystem::file_size(folder.path(name), ec);
+    if (!ec && size > kMostBytes) {
+        Read r;
+        r.state = State::Unreadable;
+        r.error =
+            std::to_string(size) + " bytes, more than the " + std::to_string(kMostBytes) + " a save can hold";
+        return r;
+    }
     auto bytes = engine::readFile(folder.path(name));
     if (!bytes) {
         Read r;

@@ -27,6 +27,10 @@ public:
         std::string error;
     };
 
+    // Far above the largest record the game writes (every cat it can hold, with its pairs); a bigger
+    // file is not read at all, so a damaged one cannot take the memory of many copies of itself.
+    static constexpr std::uintmax_t kMostBytes = 1 << 20;
+
     // File bytes for a record text.
     static std::string encode(std::string_view text);
     // The record object in file bytes; a reader accepts them with or without the mark.

@@ -93,6 +93,20 @@ public:
         rejected_.push_back(name);
         return std::nullopt;
     }
+    std::optional<int64_t> get64(const nlohmann::json& obj, const std::string& key, int64_t lo) const {
+        auto it = obj.find(key);
+        if (it == obj.end()) return std::nullopt;
+        std::optional<int64_t> v;
+        if (it->is_number_unsigned()) {
+            if (it->get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX))
+                v = static_cast<int64_t>(it->get<uint64_t>());
+        } else if (it->is_number_integer()) {
+            v = it->get<int64_t>();
+        }
+        if (v && *v >= lo) return v;
+        rejected_.push_back(key);
+        return std::nullopt;
+    }
     void into(const nlohmann::json& obj, const std::string& key, int lo, int hi, int& field,
               const std::string& name) const {
         if (auto v = get(obj, key, lo, hi, name)) field = *v;
@@ -191,7 +205,7 @@ SaveRecord::ReadReport SaveRecord::read(const nlohmann::json& doc) {
             关卡进度.*p.field = *v;
         }
     }
-    in.into(doc, "outline", 0, kHigh, outline, "outline");
+    if (auto v = in.get64(doc, "outline", 0)) outline = *v;
     for (int k = 0; k < kKinds; ++k) {
         std::string name = std::string(kKindNames[k]) + "exp";
         const nlohmann::json* e = in.object(name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/RosterRecords.h"
+#include "core/RosterRules.h"
 
 #include <array>
 #include <cstdint>
@@ -19,8 +20,8 @@ struct SaveRecord {
         int x = 0, y = 0, z = 0;
         bool operator==(const Counts&) const = default;
     };
-    // More cats of one kind than purchases and years of lottery prizes could give: a damaged count.
-    static constexpr int kMostCatsPerKind = 300;
+    // More cats of one kind than the roster ever holds: a damaged count.
+    static constexpr int kMostCatsPerKind = RosterRules::kMostCats;
 
     int growUp = 0;
     int 拟态 = 0;
@@ -59,7 +60,8 @@ struct SaveRecord {
     int 倍数天数 = 0;
     std::array<Counts, kKinds> counts{};
     探索关卡信息 关卡进度{};
-    int outline = 0;
+    // Minutes since year 1: past 32 bits in a few thousand years, or on a clock set far ahead.
+    int64_t outline = 0;
     // Per kind, the pairs in the order the cats are re-created.
     std::array<std::vector<MaoExp>, kKinds> exp{};
     // Read but never written: the yarn-ball effects switch.

@@ -28,6 +28,15 @@ public:
     // True while the evolution window or a panel over the field is open, so a stray release on the
     // field does not wake the cats behind it.
     virtual bool 挡住猫() const = 0;
+    // The yarn-ball PK entry's label of free plays left; a panel without one has nothing to show.
+    virtual void gengxinPkSize() {}
+
+    // The puzzle level's way back: the transition to the main screen, and the next (or the same)
+    // level in a fresh level manager. Until the panel builds them they do nothing.
+    virtual void 探索返回转场() {}
+    virtual void 继续下一关() {}
+    // The next level opened pays a tripled reward (a revive paid by video).
+    bool 下一次3倍 = false;
 };
 
 } // namespace tovrel

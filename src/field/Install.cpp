@@ -3,19 +3,26 @@
 #include "core/Main_Jumao.h"
 #include "core/SceneLinks.h"
 #include "engine/io/FieldsJson.h"
+#include "field/ItemMove.h"
 #include "field/MaoAward.h"
+#include "field/MaoJiao.h"
 #include "field/MaoMoudle.h"
 #include "field/MaoMove.h"
 #include "field/RotationSelf.h"
+#include "field/chuzheng.h"
+#include "field/deepButton.h"
 #include "field/fengche.h"
 #include "field/hebing.h"
 #include "field/hebingMove.h"
 #include "field/jumaoshiyong.h"
 #include "field/maoButton.h"
+#include "field/otherGameLock.h"
 #include "field/shengjiMove.h"
 #include "field/shiyongxiaoguo.h"
+#include "field/timeOverAward.h"
 #include "field/tishishangsheng.h"
 #include "field/uplvEf.h"
+#include "field/zhipaiDianji.h"
 #include "field/zhujiemianZhiyin.h"
 
 namespace tovrel {
@@ -89,6 +96,49 @@ void bindBank(engine::Bindings& b) {
     b.addMethod<zhujiemianZhiyin>("跳过", &zhujiemianZhiyin::跳过);
 }
 
+// The expedition awards, the meow sources and the small props around them.
+void bindCollectibles(engine::Bindings& b) {
+    // [isOpen, isAnima]
+    b.addMethod<MaoAward>("setAwardState", Op<MaoAward>([](MaoAward& m, const nlohmann::json& a) {
+                              bool open = a.is_array() && !a.empty() && a[0].is_boolean() && a[0].get<bool>();
+                              bool anima =
+                                  !a.is_array() || a.size() < 2 || !a[1].is_boolean() || a[1].get<bool>();
+                              m.setAwardState(open, anima);
+                          }));
+    b.addMethod<MaoAward>("daodamudidi", &MaoAward::daodamudidi);
+    b.addMethod<MaoAward>("cloceAwardAndFafang", &MaoAward::cloceAwardAndFafang);
+    b.addMethod<MaoAward>("gaibianbiaoqing", Op<MaoAward>([](MaoAward& m, const nlohmann::json& a) {
+                              m.gaibianbiaoqing(intArg(a));
+                          }));
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (MaoJiao::*)()>>{
+             {"initMaojiao", &MaoJiao::initMaojiao},
+             {"open", &MaoJiao::open},
+             {"cloce", &MaoJiao::cloce},
+             {"play", &MaoJiao::play},
+             {"huoyue", &MaoJiao::huoyue},
+         })
+        b.addMethod<MaoJiao>(name, fn);
+    b.addMethod<chuzheng>("xuanzhong", &chuzheng::xuanzhong);
+    b.addMethod<chuzheng>("quxiao", &chuzheng::quxiao);
+    b.addMethod<otherGameLock>("setLockState",
+                               Op<otherGameLock>([](otherGameLock& l, const nlohmann::json& a) {
+                                   l.setLockState(a.is_boolean() && a.get<bool>());
+                               }));
+    b.addMethod<deepButton>("dianji", &deepButton::dianji);
+    b.addMethod<timeOverAward>("领取", &timeOverAward::领取);
+}
+
+// "parcels": the offline parcels lying on the map now, in their order.
+void dumpParcels(engine::Scene& scene, nlohmann::ordered_json& out) {
+    nlohmann::ordered_json parcels = nlohmann::ordered_json::array();
+    if (engine::Node* all = findNode(scene, "Main_t/Main/时限奖励"))
+        for (const auto& child : all->children())
+            if (child->activeSelf())
+                if (auto* p = child->getComponent<timeOverAward>())
+                    parcels.push_back({{"name", child->name()}, {"size", p->size}, {"pays", p->奖励数()}});
+    out["parcels"] = std::move(parcels);
+}
+
 // "cats": every cat of the roster in list order, for scenario runs and bug reports.
 void dumpCats(engine::Scene& scene, nlohmann::ordered_json& out) {
     engine::Node* jumao = findNode(scene, "Main_t/Main/jumao");
@@ -101,6 +151,7 @@ void dumpCats(engine::Scene& scene, nlohmann::ordered_json& out) {
                 if (!m) continue;
                 engine::Vec3 p = item.obj->localPosition();
                 auto* touch = item.obj->getComponent<maoButton>();
+                auto* award = item.obj->getComponent<MaoAward>();
                 cats.push_back({{"name", item.obj->name()},
                                 {"kind", k},
                                 {"星级", m->星级},
@@ -108,6 +159,7 @@ void dumpCats(engine::Scene& scene, nlohmann::ordered_json& out) {
                                 {"拟态", m->拟态},
                                 {"isExe", item.isExe},
                                 {"touch", touch ? engine::json::dump(*touch) : nlohmann::ordered_json()},
+                                {"award", award ? engine::json::dump(*award) : nlohmann::ordered_json()},
                                 {"position", {p.x, p.y}}});
             }
     out["cats"] = std::move(cats);
@@ -130,10 +182,20 @@ void installField(engine::EngineSetup& setup) {
     setup.registry.add<hebing>();
     setup.registry.add<hebingMove>();
     setup.registry.add<fengche>();
+    setup.registry.add<ItemMove>();
+    setup.registry.add<timeOverAward>();
+    setup.registry.add<MaoJiao>();
+    setup.registry.add<chuzheng>();
+    setup.registry.add<otherGameLock>();
+    setup.registry.add<deepButton>();
+    setup.registry.add<zhipaiDianji>();
     bindCat(setup.bindings);
     bindTouch(setup.bindings);
     bindBank(setup.bindings);
+    bindCollectibles(setup.bindings);
     setup.dumpHooks.push_back([&scene = setup.scene](nlohmann::ordered_json& out) { dumpCats(scene, out); });
+    setup.dumpHooks.push_back(
+        [&scene = setup.scene](nlohmann::ordered_json& out) { dumpParcels(scene, out); });
 }
 
 } // namespace tovrel

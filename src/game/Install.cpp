@@ -8,19 +8,15 @@
 #include "services/Install.h"
 #include "yarnball/Install.h"
 
+#include <array>
 #include <spdlog/spdlog.h>
 
 namespace tovrel {
 namespace {
 
-// Operations the main screen already calls on what is not built yet (the expedition awards, the
-// yarn-ball entry and its lock). Until a module registers one, a call to it does nothing and says so
-// in the debug log.
-constexpr const char* kNotBuiltYet[] = {
-    "MaoAward.setAwardState",
-    "otherGameLock.setLockState",
-    "GameMain.gamePlay",
-};
+// Operations the main screen already calls on what is not built yet. Until a module registers one, a
+// call to it does nothing and says so in the debug log.
+constexpr std::array<const char*, 0> kNotBuiltYet{};
 
 } // namespace
 

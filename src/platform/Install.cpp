@@ -1,8 +1,12 @@
 #include "platform/Install.h"
 
+#include "platform/AccountSystem.h"
 #include "platform/AdSystem.h"
+#include "platform/LocalTapSdk.h"
 #include "platform/LocalVideoOverlay.h"
+#include "platform/Main.h"
 #include "platform/MainScenes.h"
+#include "platform/TapControl.h"
 #include "platform/interstitialScenes.h"
 #include "platform/vidoeScenes.h"
 
@@ -25,6 +29,22 @@ void bindAds(engine::Bindings& b) {
     b.addMethod<LocalVideoOverlay>("关闭", &LocalVideoOverlay::关闭);
 }
 
+void installAccount(engine::EngineSetup& setup) {
+    auto account = std::make_unique<AccountSystem>(setup.scene, setup.headless);
+    AccountSystem* service = account.get();
+    setup.scene.setService<AccountSystem>(service);
+    setup.systems.push_back(std::move(account));
+    setup.registry.add<TapControl>();
+    setup.registry.add<Main>();
+    setup.bindings.addMethod<TapControl>("重新登录", &TapControl::重新登录);
+    setup.dumpHooks.push_back([service](nlohmann::ordered_json& j) {
+        j["account"] = {{"enabled", service->enabled()},
+                        {"sdk", service->usingLocal() ? "local" : "platform"},
+                        {"dialog", service->localTap().dialogStep()},
+                        {"quit", service->quitAsked}};
+    });
+}
+
 } // namespace
 
 void installPlatform(engine::EngineSetup& setup) {
@@ -37,6 +57,7 @@ void installPlatform(engine::EngineSetup& setup) {
     setup.registry.add<interstitialScenes>();
     setup.registry.add<LocalVideoOverlay>();
     bindAds(setup.bindings);
+    installAccount(setup);
     setup.dumpHooks.push_back([service](nlohmann::ordered_json& j) {
         LocalAdSdk& local = service->local();
         j["ads"] = {{"sdk", service->usingLocal() ? "local" : "platform"},

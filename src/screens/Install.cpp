@@ -27,6 +27,7 @@ void bindPanel(engine::Bindings& b) {
              {"gengxinJiemian", &mUIScript::gengxinJiemian},
              {"gengxinPkSize", &mUIScript::gengxinPkSize},
              {"openStore", &mUIScript::openStore},
+             {"打开探索转场", &mUIScript::打开探索转场},
              {"cloceStore", &mUIScript::cloceStore},
              {"getBaimao", &mUIScript::getBaimao},
              {"getHeimao", &mUIScript::getHeimao},

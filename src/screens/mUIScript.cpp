@@ -40,7 +40,13 @@ void mUIScript::describe(engine::FieldList<mUIScript>& f) {
         .field("大猫卡片", &M::大猫卡片, engine::kSceneData)
         .field("抽奖贴图", &M::抽奖贴图, engine::kSceneData)
         .field("出卡", &M::出卡, engine::kSceneData);
-    f.ref(&M::GMObj).ref(&M::猫立绘).ref(&M::猫按钮).ref(&M::人物).ref(&M::目标猫).ref(&M::抽奖);
+    f.ref(&M::GMObj)
+        .ref(&M::猫立绘)
+        .ref(&M::猫按钮)
+        .ref(&M::人物)
+        .ref(&M::目标猫)
+        .ref(&M::抽奖)
+        .ref(&M::探索关卡);
     f.field("isopen", &M::isopen, engine::kDumped)
         .field("isRun", &M::isRun, engine::kDumped)
         .field("体重文本", &M::体重文本, engine::kDumped)

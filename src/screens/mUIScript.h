@@ -175,9 +175,16 @@ public:
     // The back key on the lottery: leaves it (a card revealing is paid at once); false when closed.
     bool 抽奖返回();
 
-    // ---- Puzzle levels (mUIScript_explore.cpp) ----
-    // The next level starts with its reward already tripled.
-    bool 下一次3倍 = false;
+    // ---- Puzzle levels (mUIScript_explore.cpp); the level sets 下一次3倍 on mUIScriptBase ----
+    void 打开探索转场();
+    void 打开探索();
+    void 关闭探索();
+    void 关闭主界面事件();
+    void 打开主界面事件();
+    void 继续下一关() override;
+    void 探索返回转场() override;
+    // The level being played, a copy of "探索/关卡模板".
+    engine::NodeRef 探索关卡;
 
 private:
     GameMain* gm();

@@ -1,14 +1,18 @@
 #include "services/Install.h"
 
+#include "services/AssetBundleManager.h"
+#include "services/DbSystem.h"
 #include "services/DelayCallManager.h"
 #include "services/FontBeat.h"
 #include "services/Layout.h"
+#include "services/ObjPool.h"
 #include "services/SoundManager.h"
 #include "services/SoundManagerN.h"
 #include "services/Timing.h"
 #include "services/imageMask.h"
 #include "services/maskAnima.h"
 #include "services/upstarMask.h"
+#include "services/zhuanchang.h"
 
 #include "engine/io/Json.h"
 
@@ -54,6 +58,7 @@ template <class T> void bindMask(engine::Bindings& b) {
 
 void installServices(engine::EngineSetup& setup) {
     setup.registry.add<DelayCallManager>();
+    setup.registry.add<zhuanchang>();
     setup.registry.add<SoundManager>();
     setup.registry.add<SoundManagerN>();
     setup.registry.add<TimingTool::Timing>();
@@ -62,6 +67,9 @@ void installServices(engine::EngineSetup& setup) {
     setup.registry.add<imageMask>();
     setup.registry.add<maskAnima>();
     setup.registry.add<upstarMask>();
+    setup.registry.add<DbSystem>();
+    setup.registry.add<AssetBundleManager>();
+    setup.registry.add<ObjPool>();
     bindSound(setup.bindings);
     bindMask<maskAnima>(setup.bindings);
     bindMask<upstarMask>(setup.bindings);

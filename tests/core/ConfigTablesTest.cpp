@@ -84,6 +84,43 @@ TEST(ConfigTables, AMissingOrMalformedTableStopsTheLoadAndIsNamed) {
     }
 }
 
+// A cell its reader would overflow on, or that makes no sense to it, is named with its range.
+TEST(ConfigTables, ACellOutsideWhatItsReaderTakesStopsTheLoadAndIsNamed) {
+    struct Case {
+        const char* path;
+        const char* cell;   // as shipped in row "3"
+        const char* spoilt; // in its place
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Config/jumao", "\"3\": {\"jumao\":4}", "\"3\": {\"jumao\":-5}",
+         "row \"3\" has \"jumao\" -5 outside 1 to 2147483"},
+        {"Config/jumao", "\"3\": {\"jumao\":4}", "\"3\": {\"jumao\":2147484}", "outside 1 to 2147483"},
+        {"Config/level", "\"3\": {\"exp\":3}", "\"3\": {\"exp\":3067834}", "outside 1 to 3067833"},
+        {"Config/level", "\"3\": {\"exp\":3}", "\"3\": {\"exp\":0}", "outside 1 to"},
+        {"Config/experience", "\"3\": {\"exp\":", "\"3\": {\"exp\":-", "row \"3\" has \"exp\" -"},
+        {"Config/consume", "\"3\": {\"baimao\":13", "\"3\": {\"baimao\":-13",
+         "row \"3\" has \"baimao\" -13 outside 1 to 2147483647"},
+        {"Config/consume", "\"huangmao\":1}", "\"huangmao\":251}", "has \"huangmao\" 251 outside 0 to 250"},
+        {"Config/boll_award", "\"3\": {\"win_size\":30", "\"3\": {\"win_size\":0",
+         "row \"3\" has \"win_size\" 0 outside 1 to 1000000"},
+        {"Config/boll_award", "\"surpass\":51}", "\"surpass\":-51}",
+         "has \"surpass\" -51 outside 0 to 10000"},
+        {"Config/弹球奖励", "\"award\":", "\"award\":-", "has \"award\" -"},
+    };
+    for (const Case& c : cases) {
+        std::string text = *shipped().text(c.path);
+        auto at = text.find(c.cell);
+        ASSERT_NE(at, std::string::npos) << c.path << " " << c.cell;
+        text.replace(at, std::string(c.cell).size(), c.spoilt);
+        ConfigTables t;
+        auto err = t.loadAll(from({{c.path, text}}));
+        ASSERT_TRUE(err) << c.path << " " << c.spoilt;
+        EXPECT_EQ(err->rfind(std::string("table \"") + c.path + "\"", 0), 0u) << *err;
+        EXPECT_NE(err->find(c.message), std::string::npos) << *err;
+    }
+}
+
 TEST(ConfigTables, TheLoaderParsesOnceHoweverOftenItIsAsked) {
     auto copy = coretest::freshFolder("assets");
     fs::copy(fs::path(TOVREL_ASSET_DIR) / "Config", copy / "Config");

@@ -182,6 +182,17 @@ TEST_F(Spine, ASaveThatIsThereButIsNoRecordIsKeptAsideBeforeANewGame) {
     }
 }
 
+// A file past the cap is not even read (a 200 MB one once took 1 GB): kept aside whole, a new game.
+TEST_F(Spine, ASaveTooBigForAnyRecordIsKeptAsideUnread) {
+    std::string big = tovrel::SaveFile::encode(engine::json::writeCompact(goingRecord()));
+    big.append(tovrel::SaveFile::kMostBytes, 'A');
+    coretest::spit(dir / "MaoXinxi", big);
+    Game g(dir, kMay1);
+    g.seconds(1);
+    EXPECT_EQ(coretest::slurp(dir / "MaoXinxi.unreadable-20240501-100000"), big);
+    EXPECT_EQ(saved(dir, "MaoXinxi")["ziyuan"], "50");
+}
+
 TEST_F(Spine, ACutShortSaveLoadsWhatItCan) {
     std::string text = engine::json::writeCompact(goingRecord());
     std::string cut = tovrel::SaveFile::encode(text.substr(0, text.find("\"baimao\":{") + 14));

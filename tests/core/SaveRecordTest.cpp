@@ -115,8 +115,11 @@ TEST(SaveRecord, ABadMemberCostsOnlyItself) {
         {"negative entries", R"({"pksize":-3})", "pksize", [](auto& r) { EXPECT_EQ(r.pkSize, 3); }},
         {"text for a number", R"({"allgamesize":"9"})", "allgamesize",
          [](auto& r) { EXPECT_EQ(r.总游戏时间, 0); }},
-        {"int beyond 32 bits", R"({"outline":4294967296})", "outline",
-         [](auto& r) { EXPECT_EQ(r.outline, 0); }},
+        {"int beyond 32 bits", R"({"allgamesize":4294967296})", "allgamesize",
+         [](auto& r) { EXPECT_EQ(r.总游戏时间, 0); }},
+        {"last save before year 1", R"({"outline":-5})", "outline", [](auto& r) { EXPECT_EQ(r.outline, 0); }},
+        {"one cat more of a kind than the roster holds", R"({"hongmao":{"nitai":0,"len":100,"czlen":0}})",
+         "hongmao.len", [](auto& r) { EXPECT_EQ(r.counts[3].y, 0); }},
         {"more cats than a roster holds", R"({"baimao":{"nitai":0,"len":100000,"czlen":0}})", "baimao.len",
          [](auto& r) { EXPECT_EQ(r.counts[0].y, 0); }},
         {"count past the limit beside its pairs",
@@ -166,6 +169,37 @@ TEST(SaveRecord, ATotalPastThe64BitLimitsLoadsAsTheLimit) {
         auto rep = r.read(nlohmann::json{{"growUp", 1}, {"ziyuan", text}});
         EXPECT_TRUE(rep.rejected.empty()) << text;
         EXPECT_EQ(r.ziyuan, total) << text;
+    }
+}
+
+// A clock far ahead (or a game played for millennia) counts minutes past 32 bits; they come back whole.
+TEST(SaveRecord, TheLastSaveMinuteKeepsEveryBit) {
+    for (int64_t minutes : {int64_t{1064169240}, int64_t{1} << 32, int64_t{5258963519}, INT64_MAX}) {
+        SaveRecord w;
+        w.outline = minutes;
+        SaveRecord r;
+        auto rep = r.read(nlohmann::json::parse(w.toJson().dump()));
+        EXPECT_TRUE(rep.rejected.empty()) << minutes;
+        EXPECT_EQ(r.outline, minutes);
+    }
+}
+
+// Every cat the roster can hold loads with its pairs; one more of a kind is a damaged count, and
+// the pairs past the bound are not read.
+TEST(SaveRecord, CatsPerKindStopAtTheMostTheRosterHolds) {
+    const int most = SaveRecord::kMostCatsPerKind;
+    for (int n : {most, most + 1}) {
+        SaveRecord w;
+        w.growUp = 1;
+        w.counts[4] = {0, n, 0};
+        w.exp[4].assign(static_cast<size_t>(n), {6, 3});
+        SaveRecord r;
+        auto rep = r.read(nlohmann::json::parse(w.toJson().dump()));
+        EXPECT_EQ(r.counts[4].y, most) << n;
+        EXPECT_EQ(r.exp[4].size(), static_cast<size_t>(most)) << n;
+        EXPECT_EQ(rep.rejected,
+                  n > most ? std::vector<std::string>{"huangmao.len"} : std::vector<std::string>{})
+            << n;
     }
 }
 

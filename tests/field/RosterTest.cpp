@@ -39,14 +39,16 @@ TEST_F(Roster, TheNextCatCostsTheRowOfHowManyOfItsKindThereAre) {
     }
 }
 
-TEST_F(Roster, BuyingAWhiteCatPaysItsPriceAndPutsItAtTheOrangeCat) {
+TEST_F(Roster, BuyingAWhiteCatPaysItsPriceAndPutsItInFrontOfTheOrangeCat) {
     start(record(100));
     mj().addBaimao();
     EXPECT_EQ(mj().mZhi.ziyuan, 100 - table("baimao", 1));
     EXPECT_EQ(mj().baimao.y, 1);
     ASSERT_EQ(mj().baimaoList.size(), 1u);
     engine::Vec3 at = mj().baimaoList[0].obj->localPosition();
-    EXPECT_EQ(at, engine::Vec3(mj().node().localPosition().x, mj().node().localPosition().y, 10));
+    // At the orange cat's feet it would stand hidden behind it: it comes out just below them.
+    engine::Vec3 feet = mj().node().localPosition();
+    EXPECT_EQ(at, engine::Vec3(feet.x, feet.y - 0.6f, 10));
     EXPECT_EQ(mj().猫总数(), 1);
     EXPECT_EQ(bank().maoNum(), 1);
     EXPECT_EQ(game->label("Main_t/Main/Canvas/maoshuliang/text"), "1");
@@ -229,6 +231,22 @@ TEST_F(Roster, PrizeCatsPastTheLimitAreSortedLikeTheRest) {
             orders.insert(item.obj->getComponent<engine::render::SortingGroup>()->sortingOrder);
     EXPECT_EQ(orders.size(), 36u) << "every cat has a place of its own";
     EXPECT_GE(mj().node().getComponent<tovrel::Layout>()->maoObj.size(), 36u);
+}
+
+// Prizes stop at the most the roster holds, so that every save play makes loads whole.
+TEST_F(Roster, PrizeCatsStopAtTheMostARosterHolds) {
+    start(record(1000, {{5, whites(tovrel::RosterRules::kMostCats - 1)}}));
+    EXPECT_NE(mj().直接new一个猫(5, {0, -2.0f}, false), nullptr);
+    EXPECT_EQ(mj().直接new一个猫(5, {0, -2.0f}, true), nullptr);
+    EXPECT_EQ(mj().huangmao.y, tovrel::RosterRules::kMostCats);
+    EXPECT_EQ(mj().huangmao.x, 0);
+    EXPECT_EQ(mj().猫总数(), tovrel::RosterRules::kMostCats);
+    game->quit();
+    auto rec = coretest::saved(dir, "MaoXinxi");
+    tovrel::SaveRecord back;
+    auto rep = back.read(rec);
+    EXPECT_TRUE(rep.rejected.empty());
+    EXPECT_EQ(back.counts[4].y, tovrel::RosterRules::kMostCats);
 }
 
 } // namespace

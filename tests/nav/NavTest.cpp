@@ -12,6 +12,8 @@
 #include "engine/nav/NavWorld.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 namespace {
 
@@ -178,6 +180,34 @@ TEST_F(NavTest, BrokenMapsAreReportedAndAgentsStand) {
     EXPECT_NE(error.find("cell size"), std::string::npos);
     EXPECT_FALSE(NavMesh::build({{{0, 0}, {0.1f, 0}, {0.1f, 0.1f}}, {}, 0.05f, 0.5f}, &error));
     EXPECT_NE(error.find("walkable"), std::string::npos);
+}
+
+// More agents than the crowd holds: the first ones walk, the rest stand, and the log says so once,
+// not once per agent per step (1,500 cats once wrote 150,000 lines in two seconds).
+TEST_F(NavTest, AgentsPastTheCrowdStandAndAreReportedOnce) {
+    auto log = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+    auto before = spdlog::default_logger();
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("nav", log));
+    std::vector<Node*> crowd;
+    for (int i = 0; i < NavWorld::kMaxAgents + 20; ++i) {
+        Node& n = scene.createNode("walker" + std::to_string(i));
+        n.setLocalPosition({-4.5f + 0.03f * static_cast<float>(i), 4.5f, 0});
+        n.addComponent<NavAgent>().setSpeed(2);
+        n.getComponent<NavAgent>()->setDestination({4, -4});
+        crowd.push_back(&n);
+    }
+    for (int i = 0; i < 30; ++i) {
+        world.fixedStep(scene);
+        scene.runFixedUpdate();
+    }
+    spdlog::set_default_logger(before);
+    // The fixture's own agent holds one place.
+    EXPECT_LT(crowd.front()->worldPosition().y, 4.4f);
+    for (size_t i = NavWorld::kMaxAgents - 1; i < crowd.size(); ++i)
+        EXPECT_EQ(crowd[i]->worldPosition().y, 4.5f) << crowd[i]->name() << " stands";
+    auto lines = log->last_formatted();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("the crowd is full"), std::string::npos);
 }
 
 TEST(NavSceneData, MapAgentAndPatrolFromASceneFile) {

@@ -64,18 +64,23 @@ protected:
 
     // Runs in the scratch folder, so the script's dumps land there.
     void play(const nlohmann::json& expected) {
-        std::string cmd = "cd '" + dir.string() + "' && '" + TOVREL_EXE +
-                          "' --headless --data-dir data --script '" + (source / "script.txt").string() +
-                          "' --dump-state end.json";
+        // "scene" opens another scene; "level" is the puzzle playground's first level (<type>/<file>).
+        auto scene = expected.find("scene");
+        auto level = expected.find("level");
+        ASSERT_TRUE(scene == expected.end() || scene->is_string()) << "the scene is a path like scenes/level";
+        ASSERT_TRUE(level == expected.end() || level->is_string()) << "the level is <type>/<file>";
+        std::string cmd =
+            "cd '" + dir.string() + "' && " +
+            (level != expected.end() ? "TOVREL_LEVEL='" + level->get<std::string>() + "' " : "") + "'" +
+            TOVREL_EXE + "' --headless --data-dir data --script '" + (source / "script.txt").string() +
+            "' --dump-state end.json";
         auto clock = expected.find("clock");
         auto seed = expected.find("seed");
         ASSERT_TRUE(clock == expected.end() || clock->is_string()) << "the clock is YYYY-MM-DDTHH:MM:SS";
         ASSERT_TRUE(seed == expected.end() || seed->is_number_unsigned()) << "the seed is a whole number";
         if (clock != expected.end()) cmd += " --clock " + clock->get<std::string>();
         if (seed != expected.end()) cmd += " --seed " + std::to_string(seed->get<uint64_t>());
-        // A replay of another scene than the main one (a developer scene such as the reward board).
-        if (auto scene = expected.find("scene"); scene != expected.end() && scene->is_string())
-            cmd += " --scene " + scene->get<std::string>();
+        if (scene != expected.end()) cmd += " --scene " + scene->get<std::string>();
         cmd += " >run.log 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << slurp(dir / "run.log");
     }

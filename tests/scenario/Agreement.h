@@ -60,6 +60,10 @@ inline nlohmann::json persistentOf(const nlohmann::json& dump) {
     if (!dump.contains("Main_Jumao")) return out;
     for (const char* key : kPersistentKeys)
         out[key] = dump["Main_Jumao"].value(key, nlohmann::json());
+    // A kind's catgirls and cats; how many were away is not brought back, as a restart brings every
+    // cat home free.
+    for (const char* kind : kKindKeys)
+        if (out[kind].is_array() && out[kind].size() == 3) out[kind].erase(2);
     return out;
 }
 
@@ -68,7 +72,7 @@ inline nlohmann::json persistentOf(const tovrel::SaveRecord& r) {
     nlohmann::json out = nlohmann::json::object();
     int cats = 0;
     for (int k = 0; k < tovrel::kKinds; ++k) {
-        out[kKindKeys[k]] = {r.counts[k].x, r.counts[k].y, r.counts[k].z};
+        out[kKindKeys[k]] = {r.counts[k].x, r.counts[k].y};
         cats += r.counts[k].y;
     }
     out["mZhi"] = {{"ziyuan", r.ziyuan}, {"mao", cats}};

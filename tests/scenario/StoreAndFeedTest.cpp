@@ -5,6 +5,8 @@
 
 #include "core/ConfigTables.h"
 
+#include <set>
+
 namespace {
 
 using namespace scenario;
@@ -101,6 +103,52 @@ TEST_F(Scenario, FillTheRosterMergeIntoABlackCatAndFeedTheOrangeCat) {
     for (size_t i = 0; i < end["cats"].size(); ++i)
         for (const char* key : {"kind", "星级", "经验", "拟态"})
             EXPECT_EQ(again["cats"][i][key], end["cats"][i][key]) << "cat " << i << " " << key;
+}
+
+// Where the player sees cats: between the side buttons, below the counters and above the store.
+bool inField(const nlohmann::json& cat) {
+    float x = cat["position"][0], y = cat["position"][1];
+    return std::abs(x) <= 3.6f && y >= -6.4f && y <= 5.4f;
+}
+// Behind the young orange cat, whose feet stand at (0, -0.3): at its feet a cat is drawn behind it.
+bool behindTheOrangeCat(const nlohmann::json& cat) {
+    float x = cat["position"][0], y = cat["position"][1];
+    return std::abs(x) < 0.9f && y > -0.4f && y < 1.8f;
+}
+
+// Every cat the store makes, bought or merged, comes out in the field in front of the orange cat.
+TEST_F(Scenario, BoughtAndMergedCatsComeOutWhereThePlayerSeesThem) {
+    prepareSave();
+    std::ostringstream script;
+    script << "wait 5\ndump " << (dir / "start.json").string() << "\n";
+    for (int i = 0; i < 28; ++i)
+        script << "tap " << kWhite << "\nwait 2\ndump "
+               << (dir / ("buy" + std::to_string(i) + ".json")).string() << "\nwait 10\n";
+    script << "tap " << kBlack << "\nwait 2\n";
+    nlohmann::json end = run(script.str(), "play");
+    std::set<std::string> before = {"mao0", "mao1"}; // the saved whites, made where the orange cat stands
+    auto check = [&](const nlohmann::json& dump, const std::string& when) {
+        for (const auto& c : dump["cats"]) {
+            EXPECT_TRUE(inField(c)) << when << ": " << c["name"] << " at " << c["position"];
+            if (!before.count(c["name"])) {
+                EXPECT_FALSE(behindTheOrangeCat(c))
+                    << when << ": new " << c["name"] << " at " << c["position"];
+            }
+        }
+        before.clear();
+        for (const auto& c : dump["cats"])
+            before.insert(c["name"]);
+    };
+    check(readJson(dir / "start.json"), "start");
+    for (int i = 0; i < 28; ++i)
+        check(readJson(dir / ("buy" + std::to_string(i) + ".json")), "purchase " + std::to_string(i));
+    EXPECT_EQ(end["Main_Jumao"]["maoSize"], 29) << "two full-star whites merged into one black";
+    EXPECT_EQ(kindCount(end, 2), 1);
+    for (const auto& c : end["cats"])
+        if (c["kind"] == 2) {
+            EXPECT_TRUE(inField(c)) << c["position"];
+            EXPECT_FALSE(behindTheOrangeCat(c)) << "the merged cat at " << c["position"];
+        }
 }
 
 } // namespace

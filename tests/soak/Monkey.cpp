@@ -397,12 +397,25 @@ private:
             for (size_t f = 0; f < shown.size(); f += 60)
                 fail(where + " frame " + std::to_string(f), disagreements(shown[f]));
             SaveOnDisk saved = checkSave(where);
-            if (saved.faults.empty()) judge(where, persistentOf(saved.record), shown, ef.pauses);
+            // A save written in the frame the kill cut short (its dump comes after the draw) holds a
+            // state no dump shows: it can only be checked against itself, which checkSave did.
+            bool unseen =
+                !shown.empty() && fs::exists(data() / "MaoXinxi") &&
+                fs::last_write_time(data() / "MaoXinxi") > fs::last_write_time(lastDump(dir, shown.size()));
+            unseen_ += unseen;
+            if (saved.faults.empty() && !unseen) judge(where, persistentOf(saved.record), shown, ef.pauses);
             saved_ = persistentOf(saved.record);
         }
         double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        std::printf("kill test: %d SIGKILLs, %d runs ended before their kill, in %.0f s\n", killed, ended,
-                    seconds);
+        std::printf("kill test: %d SIGKILLs, %d runs ended before their kill, %d saves written after the "
+                    "last dump (checked against themselves only), in %.0f s\n",
+                    killed, ended, unseen_, seconds);
+    }
+
+    static fs::path lastDump(const fs::path& dir, size_t count) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f%06zu.json", count - 1);
+        return dir / name;
     }
 
     // A save after a kill must be a state the game was in, no older than the last save it finished
@@ -450,6 +463,7 @@ private:
     nlohmann::json saved_; // what the data folder holds, as the next run should find it
     std::vector<std::string> failures_;
     int known_ = 0;
+    int unseen_ = 0;
 };
 
 } // namespace

@@ -183,6 +183,54 @@ TEST(Text, LinesWrapAlignAndEffectsMoveVertices) {
     EXPECT_FLOAT_EQ(m.vertices[6].position.y, before.vertices[6].position.y);
 }
 
+// The lines a label shows, "|" between them: left-aligned, a line starts where the pen goes back left.
+std::string shownLines(const ui::Text& t) {
+    const auto& m = t.drawnMesh();
+    const std::string& text = t.text();
+    std::string out;
+    float lastX = -1e9f;
+    size_t at = 0;
+    for (int i = 0; i < m.characterCount() && at < text.size(); ++i) {
+        float x = m.vertices[static_cast<size_t>(i) * 6].position.x;
+        if (x < lastX - 1) out += "|";
+        lastX = x;
+        auto lead = static_cast<unsigned char>(text[at]);
+        size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        out += text.substr(at, len);
+        at += len;
+    }
+    return out;
+}
+
+// Chinese breaks between any two characters, but a closing mark never opens a line and an opening
+// mark never ends one; Latin words and numbers stay whole. Characters are 40 units wide here.
+TEST(Text, LinesBreakOnlyWhereTheTextAllows) {
+    struct Case {
+        const char* text;
+        float width;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"资源不足，需要更多", 170, "资源不|足，需要|更多"},
+        {"买一只《小白猫》吧", 170, "买一只|《小白|猫》吧"},
+        {"资源（十万）", 130, "资源|（十|万）"},
+        {"先合成一些吧~", 250, "先合成一些|吧~"},
+        {"需要12345资源", 130, "需要|12345|资源"},
+        {"tap the cat", 100, "tap |the |cat"},
+    };
+    Harness h(1080, 1920);
+    h.load({{"nodes",
+             {canvas({rect(
+                 "label", {{"size", {400, 600}}},
+                 {{{"type", "Text"}, {"text", ""}, {"fontSize", 40}, {"alignment", "UpperLeft"}}})})}}});
+    for (const Case& c : cases) {
+        h.get<ui::Text>("ui/label").setText(c.text);
+        h.get<ui::RectTransform>("ui/label").size.x = c.width;
+        h.frame();
+        EXPECT_EQ(shownLines(h.get<ui::Text>("ui/label")), c.lines) << c.text << " in " << c.width;
+    }
+}
+
 TEST(ListView, RowsAreCopiesOfTheTemplateStackedFromTheTop) {
     Harness h(1080, 1920);
     h.load({{"nodes",

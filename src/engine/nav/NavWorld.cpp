@@ -182,7 +182,12 @@ void NavWorld::placeAgent(NavAgent& a) {
     dtCrowdAgentParams p = paramsOf(a);
     L.index = crowd_->addAgent(pos, &p);
     if (L.index < 0) {
-        spdlog::warn("nav agent on \"{}\": the crowd is full ({} agents)", a.node().name(), kMaxAgents);
+        if (!toldCrowdFull_)
+            spdlog::warn(
+                "nav agent on \"{}\": the crowd is full ({} agents); agents past it stand until there "
+                "is room",
+                a.node().name(), kMaxAgents);
+        toldCrowdFull_ = true;
         return;
     }
     L.writtenPos = a.node().worldPosition().xy();

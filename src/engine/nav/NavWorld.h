@@ -65,6 +65,8 @@ private:
     NavMap2D* built_ = nullptr;
     uint64_t builtVersion_ = 0;
     bool mapDirty_ = true;
+    // Agents past the crowd's size retry every step; one line says so, not one per agent per step.
+    bool toldCrowdFull_ = false;
 };
 
 } // namespace engine::nav

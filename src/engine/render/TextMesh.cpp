@@ -18,7 +18,13 @@ bool isWide(char32_t c) {
 
 // Punctuation that must not open a line; it stays at the end of the line before.
 bool noLineStart(char32_t c) {
-    static constexpr std::u32string_view kSet = U"，。！？、；：）》」』】〉”’…,.!?;:)]}%";
+    static constexpr std::u32string_view kSet = U"，。！？、；：）》」』】〉〕］｝”’…～,.!?;:)]}%~";
+    return kSet.find(c) != std::u32string_view::npos;
+}
+
+// Punctuation that must not close a line; it goes down with what it opens.
+bool noLineEnd(char32_t c) {
+    static constexpr std::u32string_view kSet = U"（《「『【〈〔［｛“‘([{";
     return kSet.find(c) != std::u32string_view::npos;
 }
 
@@ -38,7 +44,7 @@ public:
     bool canBreakBefore(size_t i, size_t lineBegin) const {
         if (i <= lineBegin || i >= text_.size()) return false;
         char32_t prev = text_[i - 1], c = text_[i];
-        if (noLineStart(c)) return false;
+        if (noLineStart(c) || noLineEnd(prev)) return false;
         return prev == U' ' || isWide(prev) || isWide(c);
     }
     int width(size_t b, size_t e) const {
@@ -64,10 +70,10 @@ public:
                 size_t brk = j;
                 while (brk > i && !canBreakBefore(brk, i))
                     --brk;
-                // No opening: cut inside the word, but never before a closing mark.
+                // No opening: cut inside the word, but never before a closing or after an opening mark.
                 if (brk == i) {
                     brk = j;
-                    while (brk > i + 1 && noLineStart(text_[brk]))
+                    while (brk > i + 1 && (noLineStart(text_[brk]) || noLineEnd(text_[brk - 1])))
                         --brk;
                 }
                 j = brk;

@@ -1,0 +1,21 @@
+// One level file's verdict: winnable within its limit, and its fewest-swipe win inside the top star
+// band, so that every level can be finished with three stars.
+#pragma once
+
+#include "explore/LevelFile.h"
+#include "explore/LevelSolver.h"
+
+#include <string>
+
+namespace tovrel {
+
+struct LevelCheck {
+    LevelSolver::解 解{};
+    std::string 星级带; // the bands in the unit the type rates
+    std::string 问题;   // empty when the level passes
+    int 三星上限 = 0;   // most swipes (or seconds) that still give three stars
+
+    static LevelCheck check(const LevelFile& level);
+};
+
+} // namespace tovrel

@@ -1,0 +1,69 @@
+// levelcheck FILE_OR_FOLDER...: a table of every level (fewest swipes, the star bands) and a non-zero
+// exit when one cannot be won, or not with three stars. Folders are searched for "*.txt" level files.
+#include "LevelCheck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: levelcheck FILE_OR_FOLDER...\n");
+        return 2;
+    }
+    std::vector<fs::path> files;
+    for (int i = 1; i < argc; ++i) {
+        fs::path p = argv[i];
+        std::error_code ec;
+        if (fs::is_directory(p, ec)) {
+            for (const auto& e : fs::recursive_directory_iterator(p, ec))
+                if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path());
+        } else {
+            files.push_back(p);
+        }
+    }
+    // Folder by folder, files by number.
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        if (a.parent_path() != b.parent_path()) return a.parent_path() < b.parent_path();
+        auto num = [](const fs::path& p) { return std::atoi(p.stem().string().c_str()); };
+        return num(a) < num(b);
+    });
+    if (files.empty()) {
+        std::fprintf(stderr, "levelcheck: no level files found\n");
+        return 1;
+    }
+    int failures = 0;
+    std::printf(
+        "| level | type | size | fewest swipes | cells slid | time | star bands | solution | verdict |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    for (const auto& f : files) {
+        std::string name = f.parent_path().filename().string() + "/" + f.stem().string();
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string why;
+        auto level = in ? tovrel::LevelFile::parse(text.str(), &why) : std::nullopt;
+        if (!level) {
+            std::printf("| %s | | | | | | | | unreadable: %s |\n", name.c_str(),
+                        in ? why.c_str() : "cannot open");
+            ++failures;
+            continue;
+        }
+        auto c = tovrel::LevelCheck::check(*level);
+        static const char* const kArrows[] = {"", "←", "→", "↑", "↓"};
+        std::string moves;
+        for (int d : c.解.方向)
+            moves += kArrows[d];
+        std::printf("| %s | %d | %dx%d | %d | %d | %d s | %s | %s | %s |\n", name.c_str(), level->type,
+                    level->宽, level->高, c.解.最少步数, c.解.格数, c.解.用时秒, c.星级带.c_str(),
+                    moves.c_str(), c.问题.empty() ? "ok" : c.问题.c_str());
+        if (!c.问题.empty()) ++failures;
+    }
+    if (failures) std::fprintf(stderr, "levelcheck: %d of %zu levels fail\n", failures, files.size());
+    return failures ? 1 : 0;
+}
