@@ -3,6 +3,7 @@
 // draw needs a draw left, however it was started.
 #include "screens/mUIScript.h"
 
+#include "core/EvolutionRules.h"
 #include "core/GameMain.h"
 #include "core/LotteryRules.h"
 #include "core/Main_Jumao.h"
@@ -173,7 +174,9 @@ void mUIScript::发放奖励() {
         奖励资源(n);
     } else {
         for (int kind : LotteryRules::奖品猫(prize))
-            if (kind != 0) mj->直接new一个猫(kind, kPrizeCatAt, LotteryRules::奖品是猫娘(prize));
+            // A full roster takes no more cats: the prize is paid as the forest pays for a cat.
+            if (kind != 0 && !mj->直接new一个猫(kind, kPrizeCatAt, LotteryRules::奖品是猫娘(prize)))
+                奖励资源(EvolutionRules::放逐报酬(kind, 0));
         mj->initLayout();
         音效("铃铃铛铛2");
     }

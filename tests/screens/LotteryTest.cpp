@@ -129,4 +129,13 @@ TEST_F(Lottery, CatPrizesPastThirtyCatsAreKeptSortedAndSentAside) {
     EXPECT_EQ(saved["baimao"]["nitai"], 2);
 }
 
+TEST_F(Lottery, ACatPrizeForAFullRosterIsPaidInResourcesInstead) {
+    start(record(100, {{1, std::vector<fieldtest::Cat>(99, {0, 0, false})}}));
+    open();
+    ui().抽奖奖励 = 8; // 娜莎 and 萝莉: kinds 3 and 4
+    ui().发放奖励();
+    EXPECT_EQ(mj().猫总数(), 99);
+    EXPECT_EQ(mj().mZhi.ziyuan, 100 + 3000 + 4000);
+}
+
 } // namespace
