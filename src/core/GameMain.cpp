@@ -579,6 +579,12 @@ void GameMain::广告处理(int 类型) {
         pkSize += 3;
         saveData();
         break;
+    case Main_Jumao::kAdLotteryTen:
+        if (mUIScriptBase* panel = 主面板()) panel->抽奖增加();
+        break;
+    case Main_Jumao::kAdUpstar:
+        if (mUIScriptBase* panel = 主面板()) panel->升阶视频奖励();
+        break;
     default:
         break;
     }

@@ -110,7 +110,11 @@ public:
 
     // Removal.
     void 删除猫(std::vector<MaoXinXi>& a, engine::Node* m0);
+    // A cat on its walk to the forest: out of the roster already, it goes when it arrives.
     void 放逐猫咪(engine::Node* mao);
+    // Takes a released cat out of the lists, the counts and the save, leaving its node to walk away;
+    // false when it was not in the roster.
+    bool 送走猫(engine::Node* mao);
     void 升星几率出现黄猫(engine::Node* obj);
     std::vector<MaoXinXi>& 获取猫类型list(engine::Node* obj);
 
@@ -208,6 +212,8 @@ public:
     static constexpr int kAdBell = 7;
     static constexpr int kAdEntries = 8;
     static constexpr int kAdPkEntries = 9;
+    static constexpr int kAdLotteryTen = 10;
+    static constexpr int kAdUpstar = 11;
 
 private:
     void guarded(const char* step, const std::function<void()>& fn);
@@ -223,6 +229,8 @@ private:
     engine::Vec2 出现位置(engine::Vec2 want);
     // Takes an item out of its list and the scene: the touch handler's vanish step, then destroy.
     void 移除(std::vector<MaoXinXi>& a, size_t i);
+    // 移除's bookkeeping alone: the item leaves its list and counts, the node stays.
+    engine::Node* 取出(std::vector<MaoXinXi>& a, size_t i);
     void 计入(engine::Node* cat, MaoMoveBase* move, int kind, int style);
     int 升级步长() const;
     engine::Vec3 level() const;

@@ -149,7 +149,7 @@ engine::Node* Main_Jumao::upstarMao(int mao, engine::Node* m0) {
     return cat;
 }
 
-void Main_Jumao::移除(std::vector<MaoXinXi>& a, size_t i) {
+engine::Node* Main_Jumao::取出(std::vector<MaoXinXi>& a, size_t i) {
     engine::Node* cat = a[i].obj.get();
     MaoMoveBase* move = moveOf(a[i]);
     engine::Vec3& count = counts(a[i].type);
@@ -157,6 +157,11 @@ void Main_Jumao::移除(std::vector<MaoXinXi>& a, size_t i) {
     if (move && move->拟态 != 0) count.x -= 1;
     a.erase(a.begin() + static_cast<std::ptrdiff_t>(i));
     if (MaoMoudleBase* b = bank()) b->sysnMaoNum();
+    return cat;
+}
+
+void Main_Jumao::移除(std::vector<MaoXinXi>& a, size_t i) {
+    engine::Node* cat = 取出(a, i);
     if (!cat) return;
     if (auto* touch = cat->getComponent<maoButtonBase>()) touch->消失();
     scene().destroy(cat);
@@ -192,12 +197,29 @@ void Main_Jumao::删除猫(std::vector<MaoXinXi>& a, engine::Node* m0) {
 }
 
 void Main_Jumao::放逐猫咪(engine::Node* mao) {
+    if (!mao) return;
+    auto& a = 获取猫类型list(mao);
+    if (auto i = findByIndex(a, mao)) {
+        移除(a, *i);
+        save();
+    } else {
+        // Released earlier: the roster and the save no longer hold it.
+        if (auto* touch = mao->getComponent<maoButtonBase>()) touch->消失();
+        scene().destroy(mao);
+    }
+    playEffect(scene(), "开始");
+}
+
+bool Main_Jumao::送走猫(engine::Node* mao) {
     auto& a = 获取猫类型list(mao);
     auto i = findByIndex(a, mao);
-    if (!i) return;
-    移除(a, *i);
-    playEffect(scene(), "开始");
+    if (!i) return false;
+    取出(a, *i);
+    initLayout();
+    计算满星拟态猫();
+    syncStoreShow();
     save();
+    return true;
 }
 
 void Main_Jumao::升星几率出现黄猫(engine::Node* obj) {

@@ -15,6 +15,9 @@ public:
     virtual void 抽奖直接进行() = 0;
     // The evolution window for the cat with this serial number.
     virtual void 打开升阶(int index) = 0;
+    // What the lottery's "+10" video and the evolution's video pay; only the main panel has them.
+    virtual void 抽奖增加() {}
+    virtual void 升阶视频奖励() {}
     // Closers, in the order the main controller closes everything.
     virtual void closeGuanyuwomen() = 0;
     virtual void 退出升阶() = 0;

@@ -1,5 +1,7 @@
 #include "screens/Install.h"
 
+#include "screens/UImusic.h"
+#include "screens/deepButtonUpstar.h"
 #include "screens/details.h"
 #include "screens/mUIScript.h"
 #include "screens/musicB.h"
@@ -64,6 +66,50 @@ void bindPanel(engine::Bindings& b) {
                            }));
 }
 
+void bindUpstarAndLottery(engine::Bindings& b) {
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (mUIScript::*)()>>{
+             {"打开升阶前景", &mUIScript::打开升阶前景},
+             {"关闭升阶前景", &mUIScript::关闭升阶前景},
+             {"确定进化", &mUIScript::确定进化},
+             {"暂停进化", &mUIScript::暂停进化},
+             {"停止进化", &mUIScript::停止进化},
+             {"完成进化", &mUIScript::完成进化},
+             {"进化退出", &mUIScript::进化退出},
+             {"退出升阶", &mUIScript::退出升阶},
+             {"是否放逐", &mUIScript::是否放逐},
+             {"放逐猫咪", &mUIScript::放逐猫咪},
+             {"看广告升阶", &mUIScript::看广告升阶},
+             {"升阶广告开启", &mUIScript::升阶广告开启},
+             {"打开抽奖界面", &mUIScript::打开抽奖界面},
+             {"抽奖花费资源进行", &mUIScript::抽奖花费资源进行},
+             {"是否观看广告抽奖", &mUIScript::是否观看广告抽奖},
+             {"看广告抽奖", &mUIScript::看广告抽奖},
+             {"抽奖直接进行", &mUIScript::抽奖直接进行},
+             {"抽奖增加", &mUIScript::抽奖增加},
+             {"抽奖结束", &mUIScript::抽奖结束},
+             {"退出抽奖界面", &mUIScript::退出抽奖界面},
+             {"发放奖励", &mUIScript::发放奖励},
+         })
+        b.addMethod<mUIScript>(name, fn);
+    b.addMethod<mUIScript>("选择猫",
+                           Op<mUIScript>([](mUIScript& m, const nlohmann::json& a) { m.选择猫(intArg(a)); }));
+    b.addMethod<mUIScript>("选择人物类型", Op<mUIScript>([](mUIScript& m, const nlohmann::json& a) {
+                               m.选择人物类型(intArg(a));
+                           }));
+    b.addMethod<mUIScript>("抽奖开始", Op<mUIScript>([](mUIScript& m, const nlohmann::json& a) {
+                               m.抽奖开始(a.is_boolean() && a.get<bool>());
+                           }));
+    b.addMethod<deepButtonUpstar>("停止", &deepButtonUpstar::停止);
+    b.addMethod<deepButtonUpstar>("dianji", &deepButtonUpstar::dianji);
+    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (UImusic::*)()>>{
+             {"休一声", &UImusic::休一声},
+             {"打开抽奖", &UImusic::打开抽奖},
+             {"确定抽奖", &UImusic::确定抽奖},
+             {"抽奖中", &UImusic::抽奖中},
+         })
+        b.addMethod<UImusic>(name, fn);
+}
+
 void bindTasks(engine::Bindings& b) {
     using Task::newUI;
     for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (newUI::*)()>>{
@@ -90,8 +136,11 @@ void installScreens(engine::EngineSetup& setup) {
     setup.registry.add<Task::taskSystem>();
     setup.registry.add<Task::newUI>();
     setup.registry.add<Task::details>();
+    setup.registry.add<deepButtonUpstar>();
+    setup.registry.add<UImusic>();
     setup.registry.add<musicB>();
     bindPanel(setup.bindings);
+    bindUpstarAndLottery(setup.bindings);
     bindTasks(setup.bindings);
 }
 

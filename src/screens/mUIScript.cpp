@@ -19,7 +19,8 @@ namespace tovrel {
 void mUIScript::describe(engine::FieldList<mUIScript>& f) {
     using M = mUIScript;
     f.read([](M& m, const nlohmann::json& j, engine::ConfigContext& ctx) {
-        for (auto [key, arr] : {std::pair{"猫立绘", &m.猫立绘}, std::pair{"猫按钮", &m.猫按钮}})
+        for (auto [key, arr] :
+             {std::pair{"猫立绘", &m.猫立绘}, std::pair{"猫按钮", &m.猫按钮}, std::pair{"人物", &m.人物}})
             if (auto it = j.find(key); it != j.end() && it->is_array())
                 for (size_t i = 0; i < arr->size() && i < it->size(); ++i)
                     if ((*it)[i].is_string()) (*arr)[i] = ctx.node((*it)[i].get<std::string>());
@@ -31,8 +32,21 @@ void mUIScript::describe(engine::FieldList<mUIScript>& f) {
         .field("人物信息", &M::人物信息, engine::kSceneData)
         .field("tishipai", &M::tishipai, engine::kSceneData)
         .field("提示板文字", &M::提示板文字, engine::kSceneData)
-        .field("target", &M::target, engine::kSceneData);
-    f.ref(&M::GMObj).ref(&M::猫立绘).ref(&M::猫按钮).ref(&M::探索关卡);
+        .field("target", &M::target, engine::kSceneData)
+        .field("底板遮罩", &M::底板遮罩, engine::kSceneData)
+        .field("升阶mask", &M::升阶mask, engine::kSceneData)
+        .field("小猫圆形", &M::小猫圆形, engine::kSceneData)
+        .field("大猫圆形", &M::大猫圆形, engine::kSceneData)
+        .field("大猫卡片", &M::大猫卡片, engine::kSceneData)
+        .field("抽奖贴图", &M::抽奖贴图, engine::kSceneData)
+        .field("出卡", &M::出卡, engine::kSceneData);
+    f.ref(&M::GMObj)
+        .ref(&M::猫立绘)
+        .ref(&M::猫按钮)
+        .ref(&M::人物)
+        .ref(&M::目标猫)
+        .ref(&M::抽奖)
+        .ref(&M::探索关卡);
     f.field("isopen", &M::isopen, engine::kDumped)
         .field("isRun", &M::isRun, engine::kDumped)
         .field("体重文本", &M::体重文本, engine::kDumped)
@@ -42,7 +56,20 @@ void mUIScript::describe(engine::FieldList<mUIScript>& f) {
         .field("当前立绘", &M::当前立绘, engine::kDumped)
         .field("立绘查看延迟", &M::立绘查看延迟, engine::kDumped)
         .field("提示板图", &M::提示板图, engine::kDumped)
-        .field("下一次3倍", &M::下一次3倍, engine::kDumped);
+        .field("下一次3倍", &M::下一次3倍, engine::kDumped)
+        .field("升阶窗口", &M::升阶窗口, engine::kDumped)
+        .field("选择人物", &M::选择人物, engine::kDumped)
+        .field("升阶消耗数量", &M::升阶消耗数量, engine::kDumped)
+        .field("升阶保存数量", &M::升阶保存数量, engine::kDumped)
+        .field("进化点数", &M::进化点数, engine::kDumped)
+        .field("退化中", &M::退化中, engine::kDumped)
+        .field("抽奖情况", &M::抽奖情况, engine::kDumped)
+        .field("抽奖奖励", &M::抽奖奖励, engine::kDumped);
+    f.write("进化环", [](const M& m, nlohmann::ordered_json& out) {
+        out = nlohmann::ordered_json::array();
+        for (float v : m.进化环)
+            out.push_back(v);
+    });
 }
 
 GameMain* mUIScript::gm() {
@@ -90,6 +117,8 @@ void mUIScript::start() {
 
 void mUIScript::fixedUpdate() {
     滑动(scene().time().fixedDeltaTime);
+    升阶每步();
+    抽奖每步();
     if (立绘查看延迟 >= 0 && scene().time().time - 立绘查看延迟 >= 0.8) 立绘收尾();
     提醒任务();
     if (刷新时间_ >= 0 && scene().time().time >= 刷新时间_) {
@@ -116,10 +145,6 @@ void mUIScript::update() {
 
 void mUIScript::刷新界面() {
     刷新时间_ = static_cast<float>(scene().time().time) + 1;
-}
-
-void mUIScript::打开升阶(int) {
-    if (Main_Jumao* mj = roster()) mj->xieRuTishi("进化马上就来, 敬请期待喵~");
 }
 
 namespace {
@@ -150,6 +175,7 @@ bool mUIScript::关闭最上层() {
         engine::Node* n = canvasNode(c.openNode);
         if (n && n->activeInHierarchy() && callBound(scene(), findNode(scene(), c.target), c.op)) return true;
     }
+    if (升阶返回() || 抽奖返回()) return true;
     if (当前立绘 != 0) {
         关闭立绘();
         return true;
@@ -166,7 +192,8 @@ bool mUIScript::关闭最上层() {
 }
 
 bool mUIScript::挡住猫() const {
-    if (isopen != 0 || storeOpen) return true;
+    if (isopen != 0 || storeOpen || 升阶窗口) return true;
+    if (抽奖 && 抽奖->activeSelf()) return true;
     if (立绘查看 && 立绘查看->activeSelf()) return true;
     engine::Node* c = canvas ? canvas.get() : node().parent();
     for (const char* name : {"guangyuwomenguanbi", "tishiban_back", "任务"})

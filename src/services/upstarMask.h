@@ -10,6 +10,8 @@ public:
     static constexpr const char* kTypeName = "upstarMask";
 
     upstarMask() { b = 5.0f, 初始值 = 7.0f, 最大值 = 200.0f; }
+    // Without its own description the scene's "mat" would never reach the hole.
+    static void describe(engine::FieldList<upstarMask>& f) { f.inherit<MaskAnimation>(); }
 };
 
 } // namespace tovrel

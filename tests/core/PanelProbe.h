@@ -24,6 +24,8 @@ public:
     void 刷新界面() override { note("刷新界面"); }
     void 抽奖直接进行() override { note("抽奖直接进行"); }
     void 打开升阶(int index) override { evolving.push_back(index); }
+    void 抽奖增加() override { note("抽奖增加"); }
+    void 升阶视频奖励() override { note("升阶视频奖励"); }
     void closeGuanyuwomen() override { note("closeGuanyuwomen"); }
     void 退出升阶() override { note("退出升阶"); }
     void 关闭立绘() override { note("关闭立绘"); }
