@@ -258,6 +258,7 @@ void LevelManager::放置(int code, engine::Node& cell, 格 c) {
     单位list.emplace_back(&made);
     格单位[static_cast<size_t>(棋盘->index(c))] = engine::NodeRef(&made);
     if (code == 102) 敌人list.emplace_back(&made);
+    连接移动单位(made, c);
     if (isPortal(code)) {
         if (engine::Node* one = made.findChild("1"))
             if (auto* d = one->getComponent<delivery>()) {
@@ -350,9 +351,10 @@ int LevelManager::获取星级() {
     auto rules = LevelRules::规则(当前关卡类型);
     if (!rules) return 0;
     if (rules->仅显示星级) {
-        // The rival's total joins here once it collects.
-        auto stars = LevelRules::资源星级(棋盘 ? 棋盘->资源 : 0, 0);
-        if (stars) 星级 = *stars;
+        // Without a rival the rating stays as it is.
+        const LevelBoard::猫娘* rival = 棋盘 ? 棋盘->主猫娘() : nullptr;
+        if (rival)
+            if (auto stars = LevelRules::资源星级(棋盘->资源, rival->资源)) 星级 = *stars;
     } else {
         int t = 当前关卡类型;
         bool byTime = t == 1 || t == 3 || t == 4 || t == 6 || t == 11;
@@ -430,11 +432,8 @@ void LevelManager::显示一步(const LevelBoard::一步& step) {
     for (int e : {step.击中, step.击败}) {
         if (e < 0) continue;
         playEffect("攻击");
-        if (e == step.击败 && static_cast<size_t>(e) < 棋盘->敌人list.size()) {
-            格 at = 棋盘->敌人list[static_cast<size_t>(e)].位置;
-            if (engine::Node* enemy = 格单位[static_cast<size_t>(棋盘->index(at))].get())
-                enemy->setActive(false);
-        }
+        if (e == step.击败 && static_cast<size_t>(e) < 敌人list.size())
+            if (engine::Node* enemy = 敌人list[static_cast<size_t>(e)].get()) enemy->setActive(false);
     }
     // Bubbles the hero pushed off from are gone from the board: hide their nodes too.
     for (int y = 0; y < 高; ++y)
@@ -484,7 +483,9 @@ void LevelManager::判断是否成功(engine::Vec2 p, bool 是否成功) {
 void LevelManager::判断资源争夺胜利() {
     if (游戏状态 != 1) return;
     游戏状态 = 2;
-    计数通过();
+    // The race always ends in a win; the type's counter moves only when the hero collected as much.
+    const LevelBoard::猫娘* rival = 棋盘 ? 棋盘->主猫娘() : nullptr;
+    if (!rival || 棋盘->资源 >= rival->资源) 计数通过();
     待结算成功_ = true;
     结算倒数_ = 0.1f;
 }

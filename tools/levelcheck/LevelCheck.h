@@ -14,6 +14,7 @@ struct LevelCheck {
     std::string 星级带; // the bands in the unit the type rates
     std::string 问题;   // empty when the level passes
     int 三星上限 = 0;   // most swipes (or seconds) that still give three stars
+    int 猫娘胜 = 0;     // the resource race: fewest swipes in which the rival wins it, -1 never
 
     static LevelCheck check(const LevelFile& level);
 };
