@@ -6,8 +6,8 @@
 
 namespace tovrel {
 
-LevelSolver::解 LevelSolver::solveFrom(const LevelFile& file, size_t start, int maxSwipes,
-                                       const 接受& accept) {
+LevelSolver::解 LevelSolver::solveFrom(const LevelFile& file, size_t start, int maxSwipes, const 接受& accept,
+                                       bool 求败) {
     解 result;
     result.起点 = static_cast<int>(start);
     LevelBoard first(file);
@@ -38,15 +38,18 @@ LevelSolver::解 LevelSolver::solveFrom(const LevelFile& file, size_t start, int
                 if (!s.停下 || !(s.到达 == board.主角)) ++cells;
                 if (s.结局 != LevelBoard::结果::无) outcome = s.结局;
             }
-            if (outcome == LevelBoard::结果::失败) continue;
+            // The outcome searched for ends the search; the other ends only this line of play.
+            auto wanted = 求败 ? LevelBoard::结果::失败 : LevelBoard::结果::成功;
+            auto unwanted = 求败 ? LevelBoard::结果::成功 : LevelBoard::结果::失败;
+            if (outcome == unwanted) continue;
             // An ending that does not count is still an ending: nothing is played after it.
-            if (outcome == LevelBoard::结果::成功 && accept && !accept(board)) continue;
+            if (outcome == wanted && accept && !accept(board)) continue;
             std::string key = board.key();
             if (outcome == LevelBoard::结果::无 && seen.count(key)) continue;
             const Node& from = nodes[static_cast<size_t>(at)];
             nodes.push_back({std::move(board), at, d, from.depth + 1, from.cells + cells});
             int id = static_cast<int>(nodes.size()) - 1;
-            if (outcome == LevelBoard::结果::成功) {
+            if (outcome == wanted) {
                 result.可赢 = true;
                 result.最少步数 = nodes.back().depth;
                 result.格数 = nodes.back().cells;

@@ -32,7 +32,12 @@ public:
 
     // The worst start's fewest-swipe win within maxSwipes swipes.
     static 解 solve(const LevelFile& file, int maxSwipes, const 接受& accept = {});
-    static 解 solveFrom(const LevelFile& file, size_t start, int maxSwipes, const 接受& accept = {});
+    static 解 solveFrom(const LevelFile& file, size_t start, int maxSwipes, const 接受& accept = {},
+                        bool 求败 = false);
+    // The fewest swipes from the first start that get the hero or the rival caught (可赢: there are some).
+    static 解 solveLoss(const LevelFile& file, int maxSwipes) {
+        return solveFrom(file, 0, maxSwipes, {}, true);
+    }
 };
 
 } // namespace tovrel

@@ -58,6 +58,7 @@ LevelCheck LevelCheck::check(const LevelFile& level) {
         }
     }
     c.解 = LevelSolver::solve(level, maxSwipes, accept);
+    if (!board.敌人list.empty()) c.被抓 = LevelSolver::solveLoss(level, maxSwipes).方向;
     if (!c.解.完整)
         c.问题 = "search gave up after " + std::to_string(LevelSolver::kStateCap) + " positions";
     else if (!c.解.可赢)

@@ -59,9 +59,8 @@ int main(int argc, char** argv) {
     }
     int failures = 0;
     std::printf("| level | type | size | pieces | fewest swipes | cells slid | time | star bands | solution "
-                "| rival wins race "
-                "in | verdict |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+                "| caught by | rival wins race in | verdict |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const auto& f : files) {
         std::string name = f.parent_path().filename().string() + "/" + f.stem().string();
         std::ifstream in(f, std::ios::binary);
@@ -70,20 +69,24 @@ int main(int argc, char** argv) {
         std::string why;
         auto level = in ? tovrel::LevelFile::parse(text.str(), &why) : std::nullopt;
         if (!level) {
-            std::printf("| %s | | | | | | | | | | unreadable: %s |\n", name.c_str(),
+            std::printf("| %s | | | | | | | | | | | unreadable: %s |\n", name.c_str(),
                         in ? why.c_str() : "cannot open");
             ++failures;
             continue;
         }
         auto c = tovrel::LevelCheck::check(*level);
         static const char* const kArrows[] = {"", "←", "→", "↑", "↓"};
-        std::string moves;
-        for (int d : c.解.方向)
-            moves += kArrows[d];
+        auto arrows = [](const std::vector<int>& ds) {
+            std::string out;
+            for (int d : ds)
+                out += kArrows[d];
+            return out;
+        };
+        std::string moves = arrows(c.解.方向);
         std::string race = level->type != 8 ? "" : c.猫娘胜 < 0 ? "never" : std::to_string(c.猫娘胜);
-        std::printf("| %s | %d | %dx%d | %s | %d | %d | %d s | %s | %s | %s | %s |\n", name.c_str(),
+        std::printf("| %s | %d | %dx%d | %s | %d | %d | %d s | %s | %s | %s | %s | %s |\n", name.c_str(),
                     level->type, level->宽, level->高, pieces(*level).c_str(), c.解.最少步数, c.解.格数,
-                    c.解.用时秒, c.星级带.c_str(), moves.c_str(), race.c_str(),
+                    c.解.用时秒, c.星级带.c_str(), moves.c_str(), arrows(c.被抓).c_str(), race.c_str(),
                     c.问题.empty() ? "ok" : c.问题.c_str());
         if (!c.问题.empty()) ++failures;
     }
