@@ -46,6 +46,10 @@ void installExplore(engine::EngineSetup& setup) {
         if (!lm) return;
         out["关卡"] = engine::json::dump(*lm);
         if (auto* hero = lm->hero()) out["关卡"]["主角"] = engine::json::dump(*hero);
+        // The rival the race reads: the last one placed.
+        for (const auto& unit : lm->单位list)
+            if (auto* rival = unit ? unit->getComponent<catMove>() : nullptr)
+                out["关卡"]["猫娘"] = engine::json::dump(*rival);
     });
 }
 

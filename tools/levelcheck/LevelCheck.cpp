@@ -54,7 +54,8 @@ LevelCheck LevelCheck::check(const LevelFile& level) {
                 const LevelBoard::猫娘* r = b.主猫娘();
                 return b.资源 <= (r ? r->资源 : 0);
             });
-            c.猫娘胜 = lost.可赢 ? static_cast<int>(lost.方向.size()) : -1;
+            c.猫娘可胜 = lost.可赢;
+            c.猫娘胜 = lost.方向;
         }
     }
     c.解 = LevelSolver::solve(level, maxSwipes, accept);
@@ -63,7 +64,7 @@ LevelCheck LevelCheck::check(const LevelFile& level) {
         c.问题 = "search gave up after " + std::to_string(LevelSolver::kStateCap) + " positions";
     else if (!c.解.可赢)
         c.问题 = "not winnable within " + std::to_string(maxSwipes) + " swipes";
-    else if (rules->仅显示星级 && board.主猫娘() && c.猫娘胜 < 0)
+    else if (rules->仅显示星级 && board.主猫娘() && !c.猫娘可胜)
         c.问题 = "the rival can never win the race";
     else if ((timed ? c.解.用时秒 : c.解.最少步数) > c.三星上限)
         c.问题 = "best play misses three stars";

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     }
     int failures = 0;
     std::printf("| level | type | size | pieces | fewest swipes | cells slid | time | star bands | solution "
-                "| caught by | rival wins race in | verdict |\n");
+                "| caught by | rival wins or ties the race by | verdict |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const auto& f : files) {
         std::string name = f.parent_path().filename().string() + "/" + f.stem().string();
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
             return out;
         };
         std::string moves = arrows(c.解.方向);
-        std::string race = level->type != 8 ? "" : c.猫娘胜 < 0 ? "never" : std::to_string(c.猫娘胜);
+        std::string race = level->type != 8 ? "" : c.猫娘可胜 ? arrows(c.猫娘胜) : "never";
         std::printf("| %s | %d | %dx%d | %s | %d | %d | %d s | %s | %s | %s | %s | %s |\n", name.c_str(),
                     level->type, level->宽, level->高, pieces(*level).c_str(), c.解.最少步数, c.解.格数,
                     c.解.用时秒, c.星级带.c_str(), moves.c_str(), arrows(c.被抓).c_str(), race.c_str(),
