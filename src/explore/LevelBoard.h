@@ -30,6 +30,7 @@ public:
         bool 资源 = false;    // food was picked up here
         int 击败 = -1;        // enemy defeated here (index into 敌人)
         int 击中 = -1;        // enemy struck here
+        bool 猫娘被抓 = false; // the loss is the rival's capture, not the hero's
         结果 结局 = 结果::无; // the report this step gave
     };
 

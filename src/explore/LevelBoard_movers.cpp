@@ -232,6 +232,7 @@ void LevelBoard::范围检查(一步& step) {
         for (auto& r : 猫娘list) {
             if (r.死亡 || r.移动 || r.战力.攻击 > 0 || !adjacent(e.位置, r.位置)) continue;
             r.死亡 = true;
+            step.猫娘被抓 = true;
             step.结局 = 判断是否成功(false);
             if (step.结局 != 结果::无) return;
         }

@@ -457,6 +457,8 @@ void LevelManager::显示一步(const LevelBoard::一步& step) {
         else
             判断是否成功(p, true);
     } else if (step.结局 == LevelBoard::结果::失败) {
+        // When she is the one caught, she shows it and the hero does not.
+        猫娘被抓_ = step.猫娘被抓;
         判断是否成功(p, false);
     }
 }
@@ -497,7 +499,7 @@ void LevelManager::完成游戏(engine::Vec2 poi, bool 是否成功) {
         h->移动结束();
         if (是否成功)
             h->播放成功动画();
-        else
+        else if (!猫娘被抓_)
             h->播放失败动画();
     }
     待结算成功_ = 是否成功;

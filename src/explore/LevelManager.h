@@ -134,6 +134,7 @@ private:
     bool 已结算_ = false;
     bool 已计数_ = false;
     bool 已领取_ = false;
+    bool 猫娘被抓_ = false;
 };
 
 } // namespace tovrel

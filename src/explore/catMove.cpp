@@ -85,9 +85,10 @@ void catMove::播放成功动画() {
 }
 
 void catMove::播放失败动画() {
-    if (engine::Node* body = node().findChild("图"))
-        if (auto* sprite = body->getComponent<engine::render::SpriteRenderer>())
-            sprite->color = {0.55f, 0.55f, 0.6f, 1};
+    // Greyed from her body to her face.
+    for (const char* part : {"图", "图/头", "图/头/表情"})
+        if (engine::Node* n = node().find(part))
+            if (auto* sprite = n->getComponent<engine::render::SpriteRenderer>()) sprite->color = {0.55f, 0.55f, 0.6f, 1};
 }
 
 } // namespace tovrel
