@@ -23,15 +23,15 @@ public:
     // What one step of a slide did, for the scene to show.
     struct 一步 {
         格 到达{};
-        bool 传送 = false;    // arrived through a portal
-        bool 停下 = false;    // the slide ended here
-        bool 涂色 = false;    // this cell's ground was painted
-        bool 武器 = false;    // a weapon was picked up here
-        bool 资源 = false;    // food was picked up here
-        int 击败 = -1;        // enemy defeated here (index into 敌人)
-        int 击中 = -1;        // enemy struck here
+        bool 传送 = false;     // arrived through a portal
+        bool 停下 = false;     // the slide ended here
+        bool 涂色 = false;     // this cell's ground was painted
+        bool 武器 = false;     // a weapon was picked up here
+        bool 资源 = false;     // food was picked up here
+        int 击败 = -1;         // enemy defeated here (index into 敌人)
+        int 击中 = -1;         // enemy struck here
         bool 猫娘被抓 = false; // the loss is the rival's capture, not the hero's
-        结果 结局 = 结果::无; // the report this step gave
+        结果 结局 = 结果::无;  // the report this step gave
     };
 
     struct 敌人 {

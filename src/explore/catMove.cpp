@@ -88,7 +88,8 @@ void catMove::播放失败动画() {
     // Greyed from her body to her face.
     for (const char* part : {"图", "图/头", "图/头/表情"})
         if (engine::Node* n = node().find(part))
-            if (auto* sprite = n->getComponent<engine::render::SpriteRenderer>()) sprite->color = {0.55f, 0.55f, 0.6f, 1};
+            if (auto* sprite = n->getComponent<engine::render::SpriteRenderer>())
+                sprite->color = {0.55f, 0.55f, 0.6f, 1};
 }
 
 } // namespace tovrel
