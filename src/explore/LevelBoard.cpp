@@ -19,7 +19,7 @@ int portalPair(int code) {
 }
 
 constexpr int kGoal = 101, kEnemy = 102, kBubble = 103, kWeapon = 106, kRival = 107, kCastle = 108,
-              kBox = 109, kFood = 110, kHeroStart = 100;
+              kBox = 109, kFood = 110, kHeroStart = 100, kLife = 114;
 
 int opposite(int d) {
     switch (d) {
@@ -225,6 +225,10 @@ void LevelBoard::拾取(格 c, 一步& step) {
         主角战力.攻击 += kWeaponAttack;
         step.武器 = true;
     }
+    if (v == kLife && !已拾取[i] && type != 10) {
+        已拾取[i] = true;
+        ++主角战力.血量;
+    }
     if (type == 10 || v != kFood || 已拾取[i]) return;
     已拾取[i] = true;
     ++资源;
@@ -274,7 +278,7 @@ bool LevelBoard::滑到底(int d, std::vector<一步>* steps) {
 std::string LevelBoard::key() const {
     std::string k;
     k.reserve(已修改.size() + 16);
-    for (int v : {主角.x, 主角.y, 主角战力.攻击, 资源}) {
+    for (int v : {主角.x, 主角.y, 主角战力.攻击, 主角战力.血量, 资源}) {
         k += static_cast<char>(v & 0xff);
         k += static_cast<char>((v >> 8) & 0xff);
     }

@@ -223,6 +223,17 @@ void LevelBoard::范围检查(一步& step) {
                 continue;
             }
             // Caught once both stand still: sliding past a range is safe.
+            if (!e.移动 && 主角战力.血量 > 0) {
+                // A heart takes the capture instead, and the enemy that tried is knocked out.
+                --主角战力.血量;
+                e.活着 = false;
+                step.击败 = static_cast<int>(i);
+                if (std::none_of(敌人list.begin(), 敌人list.end(), [](const 敌人& o) { return o.活着; })) {
+                    step.结局 = 判断是否成功(true);
+                    return;
+                }
+                continue;
+            }
             if (!e.移动) {
                 step.结局 = 判断是否成功(false);
                 if (step.结局 != 结果::无) return;

@@ -149,3 +149,12 @@ TEST(LevelMovers, ADefeatedEnemyNeitherBlocksNorCatches) {
     EXPECT_EQ(slide(b, 2), R::失败); // on through the fallen one, beside the other without a weapon
     EXPECT_EQ(b.主角, (格{4, 0}));
 }
+
+TEST(LevelMovers, AHeartTakesOneCaptureAndKnocksTheEnemyOut) {
+    auto b = board(3, {"HLE#", "....", "...E"});
+    EXPECT_EQ(slide(b, 2), R::无); // picks the heart and rests beside the first enemy
+    EXPECT_FALSE(b.敌人list[0].活着);
+    EXPECT_EQ(b.主角战力.血量, 0);
+    EXPECT_EQ(slide(b, 4), R::无);
+    EXPECT_EQ(slide(b, 2), R::失败); // no heart left for the second
+}
