@@ -5,6 +5,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Drawable.h"
 
 namespace tovrel {
 
@@ -31,6 +32,7 @@ void castleMove::同步() {
     if (k.移动) 方向 = lm->棋盘->主角方向;
     移动 = k.移动 || !(target.x == c.x && target.y == c.y);
     target = {c.x, c.y, 0};
+    if (auto* g = node().getComponent<engine::render::SortingGroup>()) g->sortingOrder = k.位置.y;
 }
 
 void castleMove::fixedUpdate() {

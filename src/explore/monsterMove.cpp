@@ -5,6 +5,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Drawable.h"
 
 namespace tovrel {
 
@@ -41,6 +42,8 @@ void monsterMove::同步() {
     移动 = e.移动 || !(target.x == c.x && target.y == c.y);
     target = {c.x, c.y, 0};
     战力 = e.战力;
+    // Drawn with the row it enters, as the ground it touches sets it.
+    if (auto* g = node().getComponent<engine::render::SortingGroup>()) g->sortingOrder = e.位置.y;
 }
 
 void monsterMove::fixedUpdate() {
