@@ -52,6 +52,7 @@ private:
     std::optional<LevelBoard::一步> 当前步_;
     bool 传送中_ = false;
     float 步时_ = 0;
+    bool 按下可用_ = false;
     engine::Vec3 门口_{};
 };
 

@@ -2,6 +2,7 @@
 
 #include "screens/details.h"
 #include "screens/mUIScript.h"
+#include "screens/musicB.h"
 #include "screens/newUI.h"
 #include "screens/taskSystem.h"
 
@@ -84,6 +85,9 @@ void bindTasks(engine::Bindings& b) {
 
 void installScreens(engine::EngineSetup& setup) {
     setup.registry.add<mUIScript>();
+    setup.registry.add<musicB>();
+    setup.bindings.addMethod<musicB>("播放出现音效", &musicB::播放出现音效);
+    setup.bindings.addMethod<musicB>("播放消失音效", &musicB::播放消失音效);
     setup.registry.add<Task::taskSystem>();
     setup.registry.add<Task::newUI>();
     setup.registry.add<Task::details>();
