@@ -107,7 +107,7 @@ public:
     bool 有移动() const;
     // The rival the race and the rating read: the last one in the file.
     const 猫娘* 主猫娘() const { return 猫娘list.empty() ? nullptr : &猫娘list.back(); }
-    // Both collectors' totals.
+    // Every collector's total: the race ends when it reaches the food placed.
     int 总资源() const;
 
     const LevelFile& file() const { return *file_; }

@@ -33,8 +33,11 @@ bool LevelBoard::有移动() const {
 }
 
 int LevelBoard::总资源() const {
-    const 猫娘* r = 主猫娘();
-    return 资源 + (r ? r->资源 : 0);
+    // Every collector's fish count toward the end, or a second rival's would keep the race open for ever.
+    int total = 资源;
+    for (const auto& r : 猫娘list)
+        total += r.资源;
+    return total;
 }
 
 bool LevelBoard::被占(格 c) const {

@@ -89,8 +89,11 @@ TEST(LevelMovers, TheRaceEndsOnBothTotalsAndTheLastRivalIsTheOneRated) {
     EXPECT_EQ(tie.资源, 1);
     EXPECT_EQ(tie.主猫娘()->资源, 1);
     EXPECT_EQ(tovrel::LevelRules::资源星级(tie.资源, tie.主猫娘()->资源), 0);
+    // With two rivals the second is rated, and the fish the first takes still end the race.
     auto two = board(8, {"R.F", "H..", "R.F"});
     EXPECT_EQ(two.主猫娘()->位置, (格{0, 2}));
+    EXPECT_EQ(slide(two, 2), R::成功);
+    EXPECT_EQ(two.主猫娘()->资源, 1);
 }
 
 TEST(LevelMovers, TheCheckerFindsTheRaceWonByFarAndLostOnOneLevel) {
