@@ -445,10 +445,7 @@ void LevelManager::显示一步(const LevelBoard::一步& step) {
         for (int x = 0; x < 宽; ++x) {
             格 c{x, y};
             size_t k = static_cast<size_t>(棋盘->index(c));
-            if (棋盘->code(c) == 103 && !棋盘->砖块在[k] && 格单位[k] && 格单位[k]->activeSelf()) {
-                格单位[k]->setActive(false);
-                playEffect("pengzhuang");
-            }
+            if (棋盘->code(c) == 103 && !棋盘->砖块在[k] && 格单位[k] && 格单位[k]->activeSelf()) 爆开(k);
         }
     if (roleMove* h = hero()) {
         h->战力 = 棋盘->主角战力;

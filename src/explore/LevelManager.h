@@ -119,6 +119,9 @@ private:
     void 放置(int code, engine::Node& cell, 格 c);
     // Tells a moving piece's component which piece of the board it shows.
     void 连接移动单位(engine::Node& made, 格 c);
+    // A burst bubble swells and fades before it goes.
+    void 爆开(size_t cell);
+    std::vector<bool> 爆开_;
     void 结算横幅(const char* panel, const char* text, const char* effect, bool 显示基础奖励);
     void 刷新显示();
     void 计数通过();

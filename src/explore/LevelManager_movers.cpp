@@ -8,6 +8,7 @@
 #include "explore/monsterMove.h"
 #include "explore/roleMove.h"
 
+#include "engine/anim/Tween.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -44,6 +45,37 @@ void LevelManager::连接移动单位(engine::Node& made, 格 c) {
         k->关卡管理 = engine::CompRef<LevelManager>(this);
         k->target = p;
     }
+}
+
+void LevelManager::爆开(size_t cell) {
+    if (爆开_.size() <= cell) 爆开_.resize(格单位.size(), false);
+    if (cell >= 爆开_.size() || 爆开_[cell] || !格单位[cell]) return;
+    爆开_[cell] = true;
+    playEffect("pengzhuang");
+    engine::Node* bubble = 格单位[cell].get();
+    engine::Node* image = bubble->findChild("图");
+    auto* tweens = scene().service<engine::anim::Tweens>();
+    auto* sprite = image ? image->getComponent<engine::render::SpriteRenderer>() : nullptr;
+    if (!tweens || !sprite) {
+        bubble->setActive(false);
+        return;
+    }
+    engine::NodeRef ref(bubble), imageRef(image);
+    engine::Vec3 scale = image->localScale();
+    auto id = tweens->start(
+        0.f, 1.f, 0.25f,
+        [imageRef, scale](float t) {
+            if (engine::Node* n = imageRef.get()) {
+                float s = 1.f + 0.5f * t;
+                n->setLocalScale({scale.x * s, scale.y * s, scale.z});
+                if (auto* sp = n->getComponent<engine::render::SpriteRenderer>()) sp->color.a = 1.f - t;
+            }
+        },
+        engine::anim::Ease::QuadOut,
+        [ref] {
+            if (engine::Node* n = ref.get()) n->setActive(false);
+        });
+    tweens->setOwner(id, ref);
 }
 
 void LevelManager::显示其他() {
