@@ -450,6 +450,8 @@ void LevelManager::显示一步(const LevelBoard::一步& step) {
     if (roleMove* h = hero()) {
         h->战力 = 棋盘->主角战力;
         if (h->剑) h->剑->setActive(h->战力.攻击 > 0);
+        // A heart held shows beside the cat.
+        if (engine::Node* heart = 主角->findChild("心")) heart->setActive(h->战力.血量 > 0);
     }
     if (step.停下) setSortingOrder(*主角, step.到达.y);
     engine::Vec2 p = 棋盘->格中心(step.到达);
