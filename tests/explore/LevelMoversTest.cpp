@@ -5,7 +5,11 @@
 #include "explore/LevelRules.h"
 #include "explore/LevelSolver.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <random>
+#include <sstream>
 
 using tovrel::LevelBoard;
 using tovrel::格;
@@ -160,4 +164,41 @@ TEST(LevelMovers, AHeartTakesOneCaptureAndKnocksTheEnemyOut) {
     EXPECT_EQ(b.主角战力.血量, 0);
     EXPECT_EQ(slide(b, 4), R::无);
     EXPECT_EQ(slide(b, 2), R::失败); // no heart left for the second
+}
+
+TEST(LevelMovers, OnEveryShippedLevelNoSwipeLeavesTwoPiecesInOneCellOrAPieceInAWall) {
+    namespace fs = std::filesystem;
+    std::mt19937 rng(7);
+    int levels = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(TOVREL_ASSET_DIR) / "lowgame/level")) {
+        if (e.path().extension() != ".txt") continue;
+        std::ifstream in(e.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        auto file = tovrel::LevelFile::parse(text.str());
+        ASSERT_TRUE(file) << e.path();
+        ++levels;
+        LevelBoard b(*file);
+        b.放置主角(0);
+        for (int swipe = 0; swipe < 60; ++swipe) {
+            b.滑到底(1 + static_cast<int>(rng() % 4));
+            std::vector<格> taken{b.主角};
+            for (const auto& r : b.猫娘list)
+                taken.push_back(r.位置);
+            for (const auto& en : b.敌人list)
+                if (en.活着) taken.push_back(en.位置);
+            for (const auto& c : b.城堡list)
+                taken.push_back(c.位置);
+            for (size_t i = 0; i < taken.size(); ++i) {
+                ASSERT_TRUE(b.inside(taken[i])) << e.path();
+                int code = b.code(taken[i]);
+                bool wall = (code >= 6 && code <= 35) || code == 109 ||
+                            (code == 103 && b.砖块在[static_cast<size_t>(b.index(taken[i]))]);
+                ASSERT_FALSE(wall) << e.path() << " piece " << i << " after swipe " << swipe;
+                for (size_t j = i + 1; j < taken.size(); ++j)
+                    ASSERT_FALSE(taken[i] == taken[j]) << e.path() << " pieces " << i << ", " << j;
+            }
+        }
+    }
+    EXPECT_GT(levels, 0);
 }
