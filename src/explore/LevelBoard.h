@@ -144,6 +144,7 @@ private:
     结果 判断是否成功(bool 是否成功) const;
     // The moving pieces: started with the hero's swipe and moved a cell per step, front first.
     void 开始其他(int d);
+    void 全部停下();
     void 主角前进(一步& step);
     void 移动其他(一步& step);
     void 猫娘前进(猫娘& r, 一步& step);

@@ -72,28 +72,27 @@ LevelBoard::一步 LevelBoard::前进() {
     if (!有移动()) return step;
     // A portal loop would slide for ever; a swipe longer than any honest path ends where it is.
     if (++滑行步数_ > 4 * 宽 * 高 + 8) {
-        停下(step);
-        for (auto& r : 猫娘list)
-            r.移动 = false;
-        for (auto& e : 敌人list)
-            e.移动 = false;
-        for (auto& c : 城堡list)
-            c.移动 = false;
+        if (移动) 停下(step);
+        全部停下();
         return step;
     }
     移动其他(step);
     if (step.结局 != 结果::无) {
         // The level is decided: everything stops where it is.
-        移动 = false;
         step.停下 = true;
-        for (auto& r : 猫娘list)
-            r.移动 = false;
-        for (auto& e : 敌人list)
-            e.移动 = false;
-        for (auto& c : 城堡list)
-            c.移动 = false;
+        全部停下();
     }
     return step;
+}
+
+void LevelBoard::全部停下() {
+    移动 = false;
+    for (auto& r : 猫娘list)
+        r.移动 = false;
+    for (auto& e : 敌人list)
+        e.移动 = false;
+    for (auto& c : 城堡list)
+        c.移动 = false;
 }
 
 void LevelBoard::移动其他(一步& step) {
