@@ -278,10 +278,13 @@ bool LevelBoard::滑到底(int d, std::vector<一步>* steps) {
 std::string LevelBoard::key() const {
     std::string k;
     k.reserve(已修改.size() + 16);
-    for (int v : {主角.x, 主角.y, 主角战力.攻击, 主角战力.血量, 资源}) {
+    // Two bytes each: a grid of up to 1001 cells has columns and rows past 255.
+    auto put = [&k](int v) {
         k += static_cast<char>(v & 0xff);
         k += static_cast<char>((v >> 8) & 0xff);
-    }
+    };
+    for (int v : {主角.x, 主角.y, 主角战力.攻击, 主角战力.血量, 资源})
+        put(v);
     // Painting decides only the painting type, so elsewhere it must not split positions.
     bool painting = type == 1;
     for (size_t i = 0; i < 已修改.size(); ++i)
@@ -292,13 +295,13 @@ std::string LevelBoard::key() const {
         k += p.占用 ? '1' : '0';
     for (const auto& e : 敌人list)
         for (int v : {e.位置.x, e.位置.y})
-            k += static_cast<char>(v);
+            put(v);
     for (const auto& r : 猫娘list)
         for (int v : {r.位置.x, r.位置.y, r.战力.攻击, r.资源, r.死亡 ? 1 : 0})
-            k += static_cast<char>(v);
+            put(v);
     for (const auto& c : 城堡list)
         for (int v : {c.位置.x, c.位置.y})
-            k += static_cast<char>(v);
+            put(v);
     return k;
 }
 
