@@ -1,5 +1,6 @@
 #include "explore/catMove.h"
 
+#include "core/SceneLinks.h"
 #include "explore/LevelManager.h"
 #include "explore/catColor.h"
 #include "explore/glide.h"
@@ -46,6 +47,7 @@ void catMove::同步() {
     战力 = r.战力;
     if (资源 != r.资源) {
         资源 = r.资源;
+        playEffect(scene(), "huode");
         if (engine::Node* value = 资源数量 ? 资源数量->findChild("数值") : nullptr)
             if (auto* t = value->getComponent<engine::render::WorldText>()) t->setText(std::to_string(资源));
     }
