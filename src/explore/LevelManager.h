@@ -79,9 +79,10 @@ public:
     void 完成游戏(engine::Vec2 poi, bool 是否成功);
     // What one step of the hero's slide did, shown as it arrives there.
     void 显示一步(const LevelBoard::一步& step);
-    // Sends the rival, the enemies and the castles toward their cells of this step, and shows what
-    // they took, painted or burst.
+    // Sends the rival, the enemies and the castles toward their cells of this step; once they are
+    // there, shows what they took and painted.
     void 显示其他();
+    void 显示其他结果();
 
     void 结算关卡成功();
     void 结算关卡失败();

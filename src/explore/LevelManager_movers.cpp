@@ -87,6 +87,10 @@ void LevelManager::显示其他() {
         if (auto* r = n->getComponent<catMove>()) r->同步();
         if (auto* k = n->getComponent<castleMove>()) k->同步();
     }
+}
+
+void LevelManager::显示其他结果() {
+    if (!棋盘) return;
     roleMove* h = hero();
     for (int y = 0; y < 高; ++y)
         for (int x = 0; x < 宽; ++x) {

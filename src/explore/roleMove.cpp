@@ -127,6 +127,7 @@ void roleMove::fixedUpdate() {
     LevelBoard::一步 step = *当前步_;
     当前步_.reset();
     lm->显示一步(step);
+    lm->显示其他结果();
     if (!lm->棋盘->有移动())
         移动结束();
     else
