@@ -1,6 +1,7 @@
 // Feeds a level file to the loader: arbitrary bytes when the first byte is even, otherwise its JSON
 // members laid over a small valid level (the "valid JSON, wrong members" files). A file the loader
-// accepts must give a board whose every slide, slide target and teleport stays inside the grid.
+// accepts must give a board whose every slide, slide target and teleport stays inside the grid, for
+// every piece that moves.
 #include "explore/LevelBoard.h"
 #include "explore/LevelFile.h"
 
@@ -57,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < size && i < 64; ++i) {
         board.滑到底(1 + data[i] % 4);
         if (!board.inside(board.主角)) fault("the hero left the grid");
+        for (const auto& r : board.猫娘list)
+            if (!board.inside(r.位置)) fault("the rival left the grid");
+        for (const auto& e : board.敌人list)
+            if (!board.inside(e.位置)) fault("an enemy left the grid");
+        for (const auto& c : board.城堡list)
+            if (!board.inside(c.位置)) fault("a castle left the grid");
     }
     return 0;
 }

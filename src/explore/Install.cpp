@@ -2,7 +2,11 @@
 
 #include "explore/LevelManager.h"
 #include "explore/block.h"
+#include "explore/castleMove.h"
+#include "explore/catColor.h"
+#include "explore/catMove.h"
 #include "explore/delivery.h"
+#include "explore/monsterMove.h"
 #include "explore/roleMove.h"
 #include "explore/tansuoShiwan.h"
 
@@ -17,6 +21,10 @@ void installExplore(engine::EngineSetup& setup) {
     setup.registry.add<block>();
     setup.registry.add<delivery>();
     setup.registry.add<tansuoShiwan>();
+    setup.registry.add<catMove>();
+    setup.registry.add<catColor>();
+    setup.registry.add<monsterMove>();
+    setup.registry.add<castleMove>();
     engine::Bindings& b = setup.bindings;
     for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (LevelManager::*)()>>{
              {"关闭结算", &LevelManager::关闭结算},
@@ -38,6 +46,10 @@ void installExplore(engine::EngineSetup& setup) {
         if (!lm) return;
         out["关卡"] = engine::json::dump(*lm);
         if (auto* hero = lm->hero()) out["关卡"]["主角"] = engine::json::dump(*hero);
+        // The rival the race reads: the last one placed.
+        for (const auto& unit : lm->单位list)
+            if (auto* rival = unit ? unit->getComponent<catMove>() : nullptr)
+                out["关卡"]["猫娘"] = engine::json::dump(*rival);
     });
 }
 

@@ -19,7 +19,7 @@ int portalPair(int code) {
 }
 
 constexpr int kGoal = 101, kEnemy = 102, kBubble = 103, kWeapon = 106, kRival = 107, kCastle = 108,
-              kBox = 109, kFood = 110, kHeroStart = 100;
+              kBox = 109, kFood = 110, kHeroStart = 100, kLife = 114;
 
 int opposite(int d) {
     switch (d) {
@@ -54,6 +54,8 @@ LevelBoard::LevelBoard(const LevelFile& file)
             }
             if (v == kHeroStart) 起点.push_back(c);
             if (v == kEnemy) 敌人list.push_back({c});
+            if (v == kRival) 猫娘list.push_back({c});
+            if (v == kCastle) 城堡list.push_back({c});
             if (v == kBubble) 砖块在[static_cast<size_t>(index(c))] = true;
             if (v == kFood) ++资源数量;
             if (isPortal(v)) 传送门list.push_back({c, portalPair(v), y});
@@ -105,15 +107,15 @@ std::string_view LevelBoard::标签(格 c) const {
     if (!inside(c)) return "";
     int v = code(c);
     if (isObstacle(v)) return "障碍";
-    if (v == kEnemy) {
-        for (const auto& e : 敌人list)
-            if (e.位置 == c) return e.活着 ? "敌人" : "";
-        return "";
-    }
-    if (v == kBubble) return 砖块在[static_cast<size_t>(index(c))] ? "不稳定的砖块" : "";
-    if (v == kRival) return "猫娘";
-    if (v == kCastle) return "移动城堡";
+    if (v == kBubble && 砖块在[static_cast<size_t>(index(c))]) return "不稳定的砖块";
     if (v == kBox) return "箱子";
+    // The moving pieces stand wherever their last glide left them.
+    for (const auto& e : 敌人list)
+        if (e.活着 && e.位置 == c) return "敌人";
+    for (const auto& r : 猫娘list)
+        if (r.位置 == c) return "猫娘";
+    for (const auto& k : 城堡list)
+        if (k.位置 == c) return "移动城堡";
     return "";
 }
 
@@ -156,6 +158,9 @@ void LevelBoard::放置主角(size_t candidate) {
     if (candidate < 起点.size()) 主角 = 起点[candidate];
     一步 ignored;
     涂色(主角, ignored);
+    // The rival touches her own ground at the start as well.
+    for (const auto& r : 猫娘list)
+        涂色(r.位置, ignored);
 }
 
 void LevelBoard::开始滑行(int d) {
@@ -165,17 +170,14 @@ void LevelBoard::开始滑行(int d) {
     主角方向 = d;
     移动 = true;
     滑行步数_ = 0;
+    开始其他(d);
 }
 
-LevelBoard::一步 LevelBoard::前进() {
-    一步 step;
-    step.到达 = 主角;
-    if (!移动) return step;
+void LevelBoard::主角前进(一步& step) {
     格 n = next(主角, 主角方向);
-    // A portal loop would slide for ever; a slide longer than any honest path ends where it is.
-    if (!可停留(n) || ++滑行步数_ > 4 * 宽 * 高 + 8) {
+    if (!可停留(n)) {
         停下(step);
-        return step;
+        return;
     }
     for (auto& p : 传送门list)
         if (p.位置 == 主角) p.占用 = false;
@@ -187,7 +189,7 @@ LevelBoard::一步 LevelBoard::前进() {
         for (auto& p : 传送门list) {
             if (!(p.位置 == n) || p.占用) continue;
             for (auto& q : 传送门list)
-                if (q.id == p.id && q.index != p.index) {
+                if (q.id == p.id && q.index != p.index && !被占(q.位置)) {
                     q.占用 = true;
                     p.占用 = false;
                     主角 = q.位置;
@@ -203,7 +205,6 @@ LevelBoard::一步 LevelBoard::前进() {
         移动 = false;
         step.停下 = true;
     }
-    return step;
 }
 
 void LevelBoard::涂色(格 c, 一步& step) {
@@ -224,12 +225,15 @@ void LevelBoard::拾取(格 c, 一步& step) {
         主角战力.攻击 += kWeaponAttack;
         step.武器 = true;
     }
+    if (v == kLife && !已拾取[i] && type != 10) {
+        已拾取[i] = true;
+        ++主角战力.血量;
+    }
     if (type == 10 || v != kFood || 已拾取[i]) return;
     已拾取[i] = true;
     ++资源;
     step.资源 = true;
-    // The rival's share joins here once it collects too.
-    if (资源 >= 资源数量 && step.结局 == 结果::无) step.结局 = 结果::成功;
+    if (总资源() >= 资源数量 && step.结局 == 结果::无) step.结局 = 结果::成功;
 }
 
 void LevelBoard::停下(一步& step) {
@@ -240,24 +244,6 @@ void LevelBoard::停下(一步& step) {
     if (code(主角) == kGoal && std::find(kGoalTypes.begin(), kGoalTypes.end(), type) != kGoalTypes.end()) {
         step.结局 = 判断是否成功(true);
         return;
-    }
-    for (size_t i = 0; i < 敌人list.size(); ++i) {
-        敌人& e = 敌人list[i];
-        if (!e.活着 || std::abs(e.位置.x - 主角.x) + std::abs(e.位置.y - 主角.y) != 1) continue;
-        if (主角战力.攻击 <= 0) {
-            step.结局 = 判断是否成功(false);
-            return;
-        }
-        e.战力.血量 -= 战斗计算(主角战力, e.战力);
-        --主角战力.攻击;
-        step.击中 = static_cast<int>(i);
-        if (e.战力.血量 > 0) continue;
-        e.活着 = false;
-        step.击败 = static_cast<int>(i);
-        if (std::none_of(敌人list.begin(), 敌人list.end(), [](const 敌人& o) { return o.活着; })) {
-            step.结局 = 判断是否成功(true);
-            return;
-        }
     }
 }
 
@@ -282,7 +268,7 @@ LevelBoard::结果 LevelBoard::判断是否成功(bool 是否成功) const {
 bool LevelBoard::滑到底(int d, std::vector<一步>* steps) {
     开始滑行(d);
     int guard = 4 * 宽 * 高 + 16;
-    while (移动 && guard-- > 0) {
+    while (有移动() && guard-- > 0) {
         一步 s = 前进();
         if (steps) steps->push_back(s);
     }
@@ -292,10 +278,13 @@ bool LevelBoard::滑到底(int d, std::vector<一步>* steps) {
 std::string LevelBoard::key() const {
     std::string k;
     k.reserve(已修改.size() + 16);
-    for (int v : {主角.x, 主角.y, 主角战力.攻击, 资源}) {
+    // Two bytes each: a grid of up to 1001 cells has columns and rows past 255.
+    auto put = [&k](int v) {
         k += static_cast<char>(v & 0xff);
         k += static_cast<char>((v >> 8) & 0xff);
-    }
+    };
+    for (int v : {主角.x, 主角.y, 主角战力.攻击, 主角战力.血量, 资源})
+        put(v);
     // Painting decides only the painting type, so elsewhere it must not split positions.
     bool painting = type == 1;
     for (size_t i = 0; i < 已修改.size(); ++i)
@@ -304,6 +293,15 @@ std::string LevelBoard::key() const {
         k += static_cast<char>(e.活着 ? e.战力.血量 + 1 : 0);
     for (const auto& p : 传送门list)
         k += p.占用 ? '1' : '0';
+    for (const auto& e : 敌人list)
+        for (int v : {e.位置.x, e.位置.y})
+            put(v);
+    for (const auto& r : 猫娘list)
+        for (int v : {r.位置.x, r.位置.y, r.战力.攻击, r.资源, r.死亡 ? 1 : 0})
+            put(v);
+    for (const auto& c : 城堡list)
+        for (int v : {c.位置.x, c.位置.y})
+            put(v);
     return k;
 }
 

@@ -23,20 +23,39 @@ public:
     // What one step of a slide did, for the scene to show.
     struct 一步 {
         格 到达{};
-        bool 传送 = false;    // arrived through a portal
-        bool 停下 = false;    // the slide ended here
-        bool 涂色 = false;    // this cell's ground was painted
-        bool 武器 = false;    // a weapon was picked up here
-        bool 资源 = false;    // food was picked up here
-        int 击败 = -1;        // enemy defeated here (index into 敌人)
-        int 击中 = -1;        // enemy struck here
-        结果 结局 = 结果::无; // the report this step gave
+        bool 传送 = false;     // arrived through a portal
+        bool 停下 = false;     // the slide ended here
+        bool 涂色 = false;     // this cell's ground was painted
+        bool 武器 = false;     // a weapon was picked up here
+        bool 资源 = false;     // food was picked up here
+        int 击败 = -1;         // enemy defeated here (index into 敌人)
+        int 击中 = -1;         // enemy struck here
+        bool 猫娘被抓 = false; // the loss is the rival's capture, not the hero's
+        结果 结局 = 结果::无;  // the report this step gave
     };
 
     struct 敌人 {
         格 位置{};
         战斗力 战力{1, 1, 0};
         bool 活着 = true;
+        // Enemies and castles glide to the resting cell each swipe computes for them up front.
+        bool 移动 = false;
+        格 target{};
+    };
+
+    // The rival catgirl: a second slider on the same swipes, with her own pick-ups.
+    struct 猫娘 {
+        格 位置{};
+        bool 移动 = false;
+        战斗力 战力{};
+        int 资源 = 0;
+        bool 死亡 = false;
+    };
+
+    struct 城堡 {
+        格 位置{};
+        bool 移动 = false;
+        格 target{};
     };
 
     struct 传送门 {
@@ -82,8 +101,14 @@ public:
     void 开始滑行(int d);
     // Moves the sliding hero one cell on, or ends the slide where the next cell blocks.
     一步 前进();
-    // Runs a whole slide (the checker and tests); false when it had to be cut short in a portal loop.
+    // Runs a whole swipe (the checker and tests); false when it had to be cut short in a portal loop.
     bool 滑到底(int d, std::vector<一步>* steps = nullptr);
+    // True while anything on the board still slides or glides.
+    bool 有移动() const;
+    // The rival the race and the rating read: the last one in the file.
+    const 猫娘* 主猫娘() const { return 猫娘list.empty() ? nullptr : &猫娘list.back(); }
+    // Every collector's total: the race ends when it reaches the food placed.
+    int 总资源() const;
 
     const LevelFile& file() const { return *file_; }
     // The state a search tells apart positions by.
@@ -104,6 +129,8 @@ public:
     std::vector<bool> 砖块在;
     std::vector<敌人> 敌人list;
     std::vector<传送门> 传送门list;
+    std::vector<猫娘> 猫娘list;
+    std::vector<城堡> 城堡list;
     int 完成关卡数 = 0;
     int 当前完成的块数 = 0;
     int 资源数量 = 0;
@@ -115,6 +142,17 @@ private:
     void 拾取(格 c, 一步& step);
     void 停下(一步& step);
     结果 判断是否成功(bool 是否成功) const;
+    // The moving pieces: started with the hero's swipe and moved a cell per step, front first.
+    void 开始其他(int d);
+    void 全部停下();
+    void 主角前进(一步& step);
+    void 移动其他(一步& step);
+    void 猫娘前进(猫娘& r, 一步& step);
+    bool 滑向目标(格& 位置, 格& target, std::string_view tag);
+    void 传送(格& 位置, 格 at, bool& 传送了);
+    void 范围检查(一步& step);
+    bool 被占(格 c) const;
+    int 滑行方向_ = 0;
 
     // Shared, so that a search can copy boards by the million.
     std::shared_ptr<const LevelFile> file_;

@@ -263,6 +263,7 @@ void LevelManager::放置(int code, engine::Node& cell, 格 c) {
     单位list.emplace_back(&made);
     格单位[static_cast<size_t>(棋盘->index(c))] = engine::NodeRef(&made);
     if (code == 102) 敌人list.emplace_back(&made);
+    连接移动单位(made, c);
     if (isPortal(code)) {
         if (engine::Node* one = made.findChild("1"))
             if (auto* d = one->getComponent<delivery>()) {
@@ -355,9 +356,10 @@ int LevelManager::获取星级() {
     auto rules = LevelRules::规则(当前关卡类型);
     if (!rules) return 0;
     if (rules->仅显示星级) {
-        // The rival's total joins here once it collects.
-        auto stars = LevelRules::资源星级(棋盘 ? 棋盘->资源 : 0, 0);
-        if (stars) 星级 = *stars;
+        // Without a rival the rating stays as it is.
+        const LevelBoard::猫娘* rival = 棋盘 ? 棋盘->主猫娘() : nullptr;
+        if (rival)
+            if (auto stars = LevelRules::资源星级(棋盘->资源, rival->资源)) 星级 = *stars;
     } else {
         int t = 当前关卡类型;
         bool byTime = t == 1 || t == 3 || t == 4 || t == 6 || t == 11;
@@ -435,25 +437,21 @@ void LevelManager::显示一步(const LevelBoard::一步& step) {
     for (int e : {step.击中, step.击败}) {
         if (e < 0) continue;
         playEffect("攻击");
-        if (e == step.击败 && static_cast<size_t>(e) < 棋盘->敌人list.size()) {
-            格 at = 棋盘->敌人list[static_cast<size_t>(e)].位置;
-            if (engine::Node* enemy = 格单位[static_cast<size_t>(棋盘->index(at))].get())
-                enemy->setActive(false);
-        }
+        if (e == step.击败 && static_cast<size_t>(e) < 敌人list.size())
+            if (engine::Node* enemy = 敌人list[static_cast<size_t>(e)].get()) enemy->setActive(false);
     }
     // Bubbles the hero pushed off from are gone from the board: hide their nodes too.
     for (int y = 0; y < 高; ++y)
         for (int x = 0; x < 宽; ++x) {
             格 c{x, y};
             size_t k = static_cast<size_t>(棋盘->index(c));
-            if (棋盘->code(c) == 103 && !棋盘->砖块在[k] && 格单位[k] && 格单位[k]->activeSelf()) {
-                格单位[k]->setActive(false);
-                playEffect("pengzhuang");
-            }
+            if (棋盘->code(c) == 103 && !棋盘->砖块在[k] && 格单位[k] && 格单位[k]->activeSelf()) 爆开(k);
         }
     if (roleMove* h = hero()) {
         h->战力 = 棋盘->主角战力;
         if (h->剑) h->剑->setActive(h->战力.攻击 > 0);
+        // A heart held shows beside the cat.
+        if (engine::Node* heart = 主角->findChild("心")) heart->setActive(h->战力.血量 > 0);
     }
     if (step.停下) setSortingOrder(*主角, step.到达.y);
     engine::Vec2 p = 棋盘->格中心(step.到达);
@@ -463,6 +461,8 @@ void LevelManager::显示一步(const LevelBoard::一步& step) {
         else
             判断是否成功(p, true);
     } else if (step.结局 == LevelBoard::结果::失败) {
+        // When she is the one caught, she shows it and the hero does not.
+        猫娘被抓_ = step.猫娘被抓;
         判断是否成功(p, false);
     }
 }
@@ -489,7 +489,9 @@ void LevelManager::判断是否成功(engine::Vec2 p, bool 是否成功) {
 void LevelManager::判断资源争夺胜利() {
     if (游戏状态 != 1) return;
     游戏状态 = 2;
-    计数通过();
+    // The race always ends in a win; the type's counter moves only when the hero collected as much.
+    const LevelBoard::猫娘* rival = 棋盘 ? 棋盘->主猫娘() : nullptr;
+    if (!rival || 棋盘->资源 >= rival->资源) 计数通过();
     待结算成功_ = true;
     结算倒数_ = 0.1f;
 }
@@ -501,7 +503,7 @@ void LevelManager::完成游戏(engine::Vec2 poi, bool 是否成功) {
         h->移动结束();
         if (是否成功)
             h->播放成功动画();
-        else
+        else if (!猫娘被抓_)
             h->播放失败动画();
     }
     待结算成功_ = 是否成功;

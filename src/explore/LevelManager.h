@@ -79,6 +79,10 @@ public:
     void 完成游戏(engine::Vec2 poi, bool 是否成功);
     // What one step of the hero's slide did, shown as it arrives there.
     void 显示一步(const LevelBoard::一步& step);
+    // Sends the rival, the enemies and the castles toward their cells of this step; once they are
+    // there, shows what they took and painted.
+    void 显示其他();
+    void 显示其他结果();
 
     void 结算关卡成功();
     void 结算关卡失败();
@@ -114,6 +118,11 @@ private:
     void 场景初始化();
     void 新建场景();
     void 放置(int code, engine::Node& cell, 格 c);
+    // Tells a moving piece's component which piece of the board it shows.
+    void 连接移动单位(engine::Node& made, 格 c);
+    // A burst bubble swells and fades before it goes.
+    void 爆开(size_t cell);
+    std::vector<bool> 爆开_;
     void 结算横幅(const char* panel, const char* text, const char* effect, bool 显示基础奖励);
     void 刷新显示();
     void 计数通过();
@@ -129,6 +138,7 @@ private:
     bool 已结算_ = false;
     bool 已计数_ = false;
     bool 已领取_ = false;
+    bool 猫娘被抓_ = false;
 };
 
 } // namespace tovrel

@@ -6,7 +6,8 @@
 
 namespace tovrel {
 
-LevelSolver::解 LevelSolver::solveFrom(const LevelFile& file, size_t start, int maxSwipes) {
+LevelSolver::解 LevelSolver::solveFrom(const LevelFile& file, size_t start, int maxSwipes, const 接受& accept,
+                                       bool 求败) {
     解 result;
     result.起点 = static_cast<int>(start);
     LevelBoard first(file);
@@ -37,13 +38,18 @@ LevelSolver::解 LevelSolver::solveFrom(const LevelFile& file, size_t start, int
                 if (!s.停下 || !(s.到达 == board.主角)) ++cells;
                 if (s.结局 != LevelBoard::结果::无) outcome = s.结局;
             }
-            if (outcome == LevelBoard::结果::失败) continue;
+            // The outcome searched for ends the search; the other ends only this line of play.
+            auto wanted = 求败 ? LevelBoard::结果::失败 : LevelBoard::结果::成功;
+            auto unwanted = 求败 ? LevelBoard::结果::成功 : LevelBoard::结果::失败;
+            if (outcome == unwanted) continue;
+            // An ending that does not count is still an ending: nothing is played after it.
+            if (outcome == wanted && accept && !accept(board)) continue;
             std::string key = board.key();
             if (outcome == LevelBoard::结果::无 && seen.count(key)) continue;
             const Node& from = nodes[static_cast<size_t>(at)];
             nodes.push_back({std::move(board), at, d, from.depth + 1, from.cells + cells});
             int id = static_cast<int>(nodes.size()) - 1;
-            if (outcome == LevelBoard::结果::成功) {
+            if (outcome == wanted) {
                 result.可赢 = true;
                 result.最少步数 = nodes.back().depth;
                 result.格数 = nodes.back().cells;
@@ -65,12 +71,12 @@ LevelSolver::解 LevelSolver::solveFrom(const LevelFile& file, size_t start, int
     return result;
 }
 
-LevelSolver::解 LevelSolver::solve(const LevelFile& file, int maxSwipes) {
+LevelSolver::解 LevelSolver::solve(const LevelFile& file, int maxSwipes, const 接受& accept) {
     LevelBoard board(file);
     size_t starts = std::max<size_t>(board.起点.size(), 1);
     解 worst;
     for (size_t s = 0; s < starts; ++s) {
-        解 r = solveFrom(file, s, maxSwipes);
+        解 r = solveFrom(file, s, maxSwipes, accept);
         if (!r.可赢) return r;
         if (s == 0 || r.最少步数 > worst.最少步数) worst = r;
     }

@@ -4,6 +4,7 @@
 
 #include "explore/LevelBoard.h"
 
+#include <functional>
 #include <vector>
 
 namespace tovrel {
@@ -26,9 +27,17 @@ public:
 
     static constexpr size_t kStateCap = 400'000;
 
+    // Which won endings count (the resource race asks for a rating, or for the rival ahead); none: all.
+    using 接受 = std::function<bool(const LevelBoard&)>;
+
     // The worst start's fewest-swipe win within maxSwipes swipes.
-    static 解 solve(const LevelFile& file, int maxSwipes);
-    static 解 solveFrom(const LevelFile& file, size_t start, int maxSwipes);
+    static 解 solve(const LevelFile& file, int maxSwipes, const 接受& accept = {});
+    static 解 solveFrom(const LevelFile& file, size_t start, int maxSwipes, const 接受& accept = {},
+                        bool 求败 = false);
+    // The fewest swipes from the first start that get the hero or the rival caught (可赢: there are some).
+    static 解 solveLoss(const LevelFile& file, int maxSwipes) {
+        return solveFrom(file, 0, maxSwipes, {}, true);
+    }
 };
 
 } // namespace tovrel

@@ -92,6 +92,8 @@ void roleMove::下一格() {
     if (!lm || !lm->棋盘) return;
     格 from = lm->棋盘->主角;
     当前步_ = lm->棋盘->前进();
+    步时_ = 0;
+    lm->显示其他();
     传送中_ = 当前步_->传送;
     if (传送中_) {
         engine::Vec2 door = lm->棋盘->格中心(LevelBoard::next(from, 方向));
@@ -102,6 +104,7 @@ void roleMove::下一格() {
 void roleMove::fixedUpdate() {
     LevelManager* lm = 关卡管理.get();
     if (!当前步_ || !lm || !lm->棋盘) return;
+    步时_ += static_cast<float>(engine::Time::kFixedStep);
     engine::Vec2 c = lm->棋盘->格中心(当前步_->到达);
     engine::Vec3 goal = 传送中_ ? 门口_ : engine::Vec3{c.x, c.y, 0};
     engine::Vec3 p = node().localPosition();
@@ -119,10 +122,13 @@ void roleMove::fixedUpdate() {
         return;
     }
     node().setLocalPosition({c.x, c.y, p.z});
+    // A step lasts one cell's time even when the hero waits, so the pieces still moving keep pace.
+    if (步时_ * 速度 < 0.999f) return;
     LevelBoard::一步 step = *当前步_;
     当前步_.reset();
     lm->显示一步(step);
-    if (step.停下 || !lm->棋盘->移动)
+    lm->显示其他结果();
+    if (!lm->棋盘->有移动())
         移动结束();
     else
         下一格();

@@ -136,8 +136,8 @@ TEST(LevelBoardHero, TheGoalWinsOnlyWhenTheHeroComesToRestOnIt) {
 TEST(LevelBoardHero, ComingToRestBesideAnEnemyWithoutAWeaponIsALoss) {
     auto caught = board(3, {"H..E", "...G"});
     EXPECT_EQ(slide(caught, 2), R::失败);
-    // Sliding past a range is safe; only resting in it counts.
-    auto past = board(3, {"H...", ".E..", "...G"});
+    // Sliding past a range is safe; only resting in it counts (the rock holds the enemy where it is).
+    auto past = board(3, {"H...", ".E#.", "...G"});
     EXPECT_EQ(slide(past, 2), R::无);
     EXPECT_EQ(slide(past, 4), R::成功);
 }

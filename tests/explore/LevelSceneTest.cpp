@@ -2,6 +2,7 @@
 // the swipe directions, and a level that is settled and paid once whatever happens after.
 #include "core/CoreFixture.h"
 #include "explore/LevelManager.h"
+#include "explore/monsterMove.h"
 #include "explore/roleMove.h"
 #include "explore/tansuoShiwan.h"
 
@@ -164,3 +165,34 @@ TEST(LevelPlayground, ReadsTheLevelPickOrRefusesIt) {
 }
 
 } // namespace
+
+TEST_F(LevelScene, EnemiesGlideWithTheSwipeAndADefeatTakesOnlyItsOwnNumber) {
+    // Three enemies on one row, a sword under the middle one and the hero under the sword.
+    fs::create_directories(extra / "lowgame/level/4正义的背刺");
+    coretest::spit(extra / "lowgame/level/4正义的背刺/8.txt",
+                   R"({"1001":5,"1002":3,"type":4,"0":102,"2":102,"4":102,"7":106,"12":100})");
+    start("4/8",
+          "wait 75\ntap node 关卡/UI/Canvas/弹窗/提示/开始\nwait 5\nkey press W\nwait 60\nkey press D\n");
+    app->runFrames(60);
+    ASSERT_TRUE(level());
+    ASSERT_EQ(level()->敌人list.size(), 3u);
+    std::vector<tovrel::monsterMove*> enemies;
+    for (const auto& e : level()->敌人list)
+        enemies.push_back(e->getComponent<tovrel::monsterMove>());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(enemies[static_cast<size_t>(i)]);
+        EXPECT_EQ(enemies[static_cast<size_t>(i)]->序号, i);
+    }
+    EXPECT_TRUE(enemies[1]->死亡);
+    EXPECT_FALSE(level()->敌人list[1]->activeSelf());
+    EXPECT_FALSE(enemies[0]->死亡);
+    EXPECT_FALSE(enemies[2]->死亡);
+    EXPECT_EQ(level()->游戏状态, 1);
+    // Right: the left enemy glides past the fallen one to rest beside the right one, and the hero,
+    // unarmed now, rests beside the right one and is caught.
+    app->runFrames(90);
+    engine::Vec2 cell = level()->棋盘->格中心({3, 0});
+    EXPECT_NEAR(level()->敌人list[0]->localPosition().x, cell.x, 1e-4);
+    EXPECT_NEAR(level()->敌人list[0]->localPosition().y, cell.y, 1e-4);
+    EXPECT_EQ(level()->游戏状态, 3);
+}

@@ -40,11 +40,32 @@ LevelCheck LevelCheck::check(const LevelFile& level) {
         c.三星上限 = maxSwipes;
         c.星级带 = "no limit: always 3★";
     }
-    c.解 = LevelSolver::solve(level, maxSwipes);
+    LevelSolver::接受 accept;
+    if (rules->仅显示星级) {
+        // The race rates by the totals: the player must be able to beat the rival by far enough for
+        // three stars, and the rival must be able to win it when the player is careless.
+        auto rated = [](const LevelBoard& b) {
+            const LevelBoard::猫娘* r = b.主猫娘();
+            return LevelRules::资源星级(b.资源, r ? r->资源 : 0);
+        };
+        accept = [rated](const LevelBoard& b) { return rated(b) == 3; };
+        if (board.主猫娘()) {
+            auto lost = LevelSolver::solve(level, maxSwipes, [](const LevelBoard& b) {
+                const LevelBoard::猫娘* r = b.主猫娘();
+                return b.资源 <= (r ? r->资源 : 0);
+            });
+            c.猫娘可胜 = lost.可赢;
+            c.猫娘胜 = lost.方向;
+        }
+    }
+    c.解 = LevelSolver::solve(level, maxSwipes, accept);
+    if (!board.敌人list.empty()) c.被抓 = LevelSolver::solveLoss(level, maxSwipes).方向;
     if (!c.解.完整)
         c.问题 = "search gave up after " + std::to_string(LevelSolver::kStateCap) + " positions";
     else if (!c.解.可赢)
         c.问题 = "not winnable within " + std::to_string(maxSwipes) + " swipes";
+    else if (rules->仅显示星级 && board.主猫娘() && !c.猫娘可胜)
+        c.问题 = "the rival can never win the race";
     else if ((timed ? c.解.用时秒 : c.解.最少步数) > c.三星上限)
         c.问题 = "best play misses three stars";
     return c;

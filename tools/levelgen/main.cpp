@@ -1,9 +1,11 @@
-// levelgen OUT_FOLDER: writes the seven levels of each rules type into OUT_FOLDER/<folder>/<n>.txt.
+// levelgen OUT_FOLDER [FOLDER/N...]: writes the seven levels of each rules type into
+// OUT_FOLDER/<folder>/<n>.txt, or only the levels named.
 // Each level is the best of many seeded random layouts: winnable with three stars, its fewest-swipe
 // win as close as possible to the level's place on the ramp (the first levels teach in a swipe or
 // two, the last ones ask for eight or more), and the type's own piece needed to win.
 #include "LevelCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +94,8 @@ LevelFile make(const Recipe& r, int n, std::mt19937& rng) {
         for (int i = 0; i < pieces; ++i)
             m.place(102);
         if (r.type == 11 && n >= 3) m.place(106);
+        // The last chases bring the rival along, who must not be caught either.
+        if (n >= 5) m.place(107);
         break;
     case 4:
         for (int i = 0; i < pieces; ++i)
@@ -159,15 +163,21 @@ bool portalsOnDifferentRows(const LevelFile& level) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: levelgen OUT_FOLDER\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: levelgen OUT_FOLDER [FOLDER/N...]\n");
         return 2;
     }
     fs::path out = argv[1];
+    std::vector<std::string> only(argv + 2, argv + argc);
+    auto wanted = [&](const char* folder, int n) {
+        return only.empty() || std::find(only.begin(), only.end(),
+                                         std::string(folder) + "/" + std::to_string(n)) != only.end();
+    };
     for (const auto& r : kRecipes) {
         std::mt19937 rng(static_cast<unsigned>(r.type * 7919));
         fs::create_directories(out / r.folder);
         for (int n = 0; n < 7; ++n) {
+            if (!wanted(r.folder, n + 1)) continue;
             LevelFile best;
             int bestScore = 1 << 30;
             for (int attempt = 0; attempt < 1500 && bestScore > 0; ++attempt) {

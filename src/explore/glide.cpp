@@ -1,0 +1,19 @@
+#include "explore/glide.h"
+
+#include <cmath>
+
+namespace tovrel {
+
+bool glide(engine::Node& n, engine::Vec2 goal, float reach) {
+    engine::Vec3 p = n.localPosition();
+    float dx = goal.x - p.x, dy = goal.y - p.y;
+    float left = std::hypot(dx, dy);
+    if (left > reach && left < 1.5f) {
+        n.setLocalPosition({p.x + dx / left * reach, p.y + dy / left * reach, p.z});
+        return false;
+    }
+    n.setLocalPosition({goal.x, goal.y, p.z});
+    return true;
+}
+
+} // namespace tovrel
