@@ -258,6 +258,10 @@ TEST_F(Expedition, AParcelPaysOnceAndTheFirstOneExplainsItself) {
 TEST_F(Expedition, NormalEntriesCountUntilTheDayIsUsedUpAndOpenTheMatchOnceItExists) {
     start(record(0));
     tovrel::GameMain& g = game->gm();
+    // A loading template without a match behind it, as in a build without the yarn-ball game.
+    engine::Node& bare = game->scene().createNode("jiazai (no match)");
+    bare.setActive(false);
+    g.jiazaiObj = &bare;
     for (int i = 0; i < 10; ++i)
         g.qingzishangchang();
     EXPECT_EQ(g.curCZsize, 10);
