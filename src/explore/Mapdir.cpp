@@ -37,19 +37,20 @@ struct Array {
     int first, last;
     const char* name;
 };
-constexpr Array kArrays[] = {{1, 5, "地面obj"},   {6, 9, "障碍obj"},   {10, 11, "水面obj"}, {12, 16, "竹子obj"},
-                             {17, 21, "草丛obj"}, {22, 31, "花丛obj"}, {32, 35, "树obj"}};
+constexpr Array kArrays[] = {{1, 5, "地面obj"},   {6, 9, "障碍obj"},   {10, 11, "水面obj"},
+                             {12, 16, "竹子obj"}, {17, 21, "草丛obj"}, {22, 31, "花丛obj"},
+                             {32, 35, "树obj"}};
 struct Unit {
     int code;
     const char* tmpl;
     const char* name;
 };
 constexpr Unit kUnits[] = {
-    {101, "终点", "终点"},         {102, "敌人obj", "敌人"},      {103, "不稳定方块obj", "不稳定的砖块"},
-    {104, "鬼打墙1obj", "传送1"},  {105, "鬼打墙2obj", "传送2"},  {106, "武器1obj", "武器1"},
-    {107, "猫娘obj", "猫娘"},      {108, "移动城市obj", "移动城堡"}, {109, "箱子obj", "箱子"},
-    {110, "食物obj", "食物"},      {111, "鬼打墙3obj", "传送3"},  {112, "鬼打墙4obj", "传送4"},
-    {113, "鬼打墙5obj", "传送5"},  {114, "血量obj", "生命"},
+    {101, "终点", "终点"},        {102, "敌人obj", "敌人"},         {103, "不稳定方块obj", "不稳定的砖块"},
+    {104, "鬼打墙1obj", "传送1"}, {105, "鬼打墙2obj", "传送2"},     {106, "武器1obj", "武器1"},
+    {107, "猫娘obj", "猫娘"},     {108, "移动城市obj", "移动城堡"}, {109, "箱子obj", "箱子"},
+    {110, "食物obj", "食物"},     {111, "鬼打墙3obj", "传送3"},     {112, "鬼打墙4obj", "传送4"},
+    {113, "鬼打墙5obj", "传送5"}, {114, "血量obj", "生命"},
 };
 constexpr const char* kArrayNames[] = {"地面", "障碍", "水面", "竹子", "草丛", "花丛", "树"};
 
@@ -196,7 +197,8 @@ void Mapdir::放置相机() {
     constexpr float kTop = 520, kBottom = 1365, kWidth = 1010, kMaxCell = 150;
     auto* cam = camera ? camera->getComponent<engine::render::Camera>() : nullptr;
     if (!cam) return;
-    float cell = std::min({(kBottom - kTop) / static_cast<float>(高), kWidth / static_cast<float>(宽), kMaxCell});
+    float cell =
+        std::min({(kBottom - kTop) / static_cast<float>(高), kWidth / static_cast<float>(宽), kMaxCell});
     cam->orthographicSize = 960.f / cell;
     float above = 960.f - (kTop + kBottom) / 2;
     camera->setLocalPosition({0, -above / cell, -10});
@@ -295,7 +297,8 @@ void Mapdir::建调色板() {
             img->setSprite(g.sprite);
             img->color = g.color;
         }
-        if (auto* button = b.getComponent<engine::ui::Button>()) button->listeners.add([this, code] { 选择(code); });
+        if (auto* button = b.getComponent<engine::ui::Button>())
+            button->listeners.add([this, code] { 选择(code); });
     }
 }
 
@@ -516,8 +519,8 @@ void Mapdir::创建() {
         }
     }
     if (关卡选择)
-        setLabel(关卡选择->findChild("标题"), 获取文件名(当前需要加载的场景) +
-                                                  (lvname.empty() ? "：还没有关卡" : "：选一关"));
+        setLabel(关卡选择->findChild("标题"),
+                 获取文件名(当前需要加载的场景) + (lvname.empty() ? "：还没有关卡" : "：选一关"));
 }
 
 void Mapdir::选择关卡(int id, bool 关卡选择z) {
