@@ -9,6 +9,7 @@
 #include "explore/lvChange.h"
 #include "explore/roleMove.h"
 #include "explore/tansuoShiwan.h"
+#include "explore/test.h"
 
 #include "engine/core/Scene.h"
 #include "engine/io/FieldsJson.h"
@@ -25,6 +26,7 @@ void installExplore(engine::EngineSetup& setup) {
     setup.registry.add<kuai>();
     setup.registry.add<lvChange>();
     setup.registry.add<bianjiShiwan>();
+    setup.registry.add<test>();
     engine::Bindings& b = setup.bindings;
     for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (LevelManager::*)()>>{
              {"关闭结算", &LevelManager::关闭结算},
@@ -63,6 +65,7 @@ void installExplore(engine::EngineSetup& setup) {
                                           if (a.is_number_integer()) (m.*fn)(a.get<int>());
                                       }));
     b.addMethod<lvChange>("选择关卡", &lvChange::选择关卡);
+    b.addMethod<test>("生成升级", &test::生成升级);
     // The played level, not the template every copy is made from.
     setup.dumpHooks.push_back([&scene = setup.scene](nlohmann::ordered_json& out) {
         engine::Node* level = scene.find("关卡");
