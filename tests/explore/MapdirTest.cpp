@@ -15,6 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tovrel::kuai;
 using tovrel::LevelFile;
 using tovrel::Mapdir;
 
@@ -227,6 +228,47 @@ TEST_F(Editor, SizesOutsideALevelAreRefusedAndKeepTheGrid) {
     m.设置XY();
     // A new grid starts walled in: 10 border cells of code 6 and 2 plain.
     EXPECT_EQ(m.当前文件().cells, (std::vector<int>{6, 6, 6, 6, 6, 0, 0, 6, 6, 6, 6, 6}));
+}
+
+TEST_F(Editor, TheLevelUpEffectShowsOverTheHeroStartAndGoesAway) {
+    // Without a hero's start there is nowhere to show it.
+    start("wait 2\ntap node 编辑器/Canvas/升级\nwait 5\n", 10);
+    EXPECT_FALSE(app->scene().find("升级(Clone)"));
+    app.reset();
+    start(
+        "wait 2\ntap node 编辑器/Canvas/调色板/单位页\nwait 1\ntap node 编辑器/Canvas/调色板/内容/单位/100\n"
+        "wait 1\nhold world 1 2 3\nwait 1\ntap node 编辑器/Canvas/升级\nwait 5\n",
+        16);
+    engine::Node* fx = app->scene().find("升级(Clone)");
+    ASSERT_TRUE(fx);
+    kuai* hero = editor()->格(4, 2);
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->模块类型, 100);
+    EXPECT_EQ(fx->worldPosition().x, hero->node().worldPosition().x);
+    EXPECT_EQ(fx->worldPosition().y, hero->node().worldPosition().y);
+    app->runFrames(70);
+    EXPECT_FALSE(app->scene().find("升级(Clone)"));
+}
+
+TEST_F(Editor, TheFolderSettingNamesWhereLevelsGoAndABrokenOneFallsBackToTheDefault) {
+    struct Case {
+        std::string setting;
+        fs::path folder;
+    } cases[] = {
+        {"{\"关卡文件夹\":\"mine\"}", dir / "mine"},
+        {"{\"关卡文件夹\":\"" + (extra / "abs").string() + "\"}", extra / "abs"},
+        {"{\"关卡文件夹\":5}", dir / "levels"},
+        {"{\"关卡文件夹\":\"\"}", dir / "levels"},
+        {"not json", dir / "levels"},
+    };
+    for (const Case& c : cases) {
+        coretest::spit(dir / "editor.json", c.setting);
+        start();
+        editor()->保存();
+        EXPECT_TRUE(fs::exists(c.folder / "1探索" / "1.txt")) << c.setting << ": " << editor()->消息;
+        app.reset();
+        fs::remove_all(c.folder);
+    }
 }
 
 } // namespace
