@@ -4,6 +4,7 @@
 #include "explore/Mapdir.h"
 #include "explore/bianjiShiwan.h"
 #include "explore/block.h"
+#include "explore/createScene.h"
 #include "explore/delivery.h"
 #include "explore/kuai.h"
 #include "explore/lvChange.h"
@@ -27,6 +28,7 @@ void installExplore(engine::EngineSetup& setup) {
     setup.registry.add<lvChange>();
     setup.registry.add<bianjiShiwan>();
     setup.registry.add<test>();
+    setup.registry.add<createScene>();
     engine::Bindings& b = setup.bindings;
     for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (LevelManager::*)()>>{
              {"关闭结算", &LevelManager::关闭结算},
