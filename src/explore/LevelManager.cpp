@@ -169,7 +169,12 @@ bool LevelManager::加载场景(int 关卡) {
                       attempt == 1 ? "" : "; playing file 1 of its folder");
         if (attempt == 1) break;
     }
-    if (!file) return false;
+    if (!file) {
+        // Nothing to play: say so on the failure panel, whose way back still works.
+        游戏状态 = 3;
+        结算横幅("失败", "关卡无法读取", "结束", false);
+        return false;
+    }
 
     std::string error;
     engine::Node* root =
@@ -509,6 +514,7 @@ void LevelManager::结算横幅(const char* panel, const char* text, const char*
     playEffect(effect);
     if (显示基础奖励) setLabel(ui("结算/结算金币"), std::to_string(关卡奖励));
     setLabel(ui("关卡状态/状态"), text);
+    关闭设置目标();
     for (const char* shown : {"关卡状态", "结算遮罩"})
         if (engine::Node* n = ui(shown)) n->setActive(true);
     for (const char* p : {"结算", "失败"})
@@ -555,8 +561,10 @@ void LevelManager::结算奖励(int 状态) {
     // A revived attempt is tripled already and cannot be tripled again.
     if (engine::Node* triple = ui("结算/三倍奖励")) triple->setActive(已经3倍 <= 0);
     for (int k = 1; k <= 3; ++k)
-        if (engine::Node* s = ui("结算/2/" + std::to_string(k)))
+        if (engine::Node* s = ui("结算/2/" + std::to_string(k))) {
             if (auto* img = s->getComponent<engine::ui::Image>()) img->color.a = k <= 星级 ? 1.f : 0.2f;
+            callBound(scene(), s, "musicB.播放出现音效");
+        }
 }
 
 void LevelManager::获得奖励() {

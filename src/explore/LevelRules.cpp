@@ -3,77 +3,42 @@
 namespace tovrel {
 
 std::optional<LevelRules::类型规则> LevelRules::规则(int type) {
+    static const char* const kExplore = "猫咪们初到此地, 对于未知领域十分好奇, 探索整个区域, 经过所有路径！";
+    static const char* const kGoal = "道路十分相似, 停留到目标地点完成任务, 猫咪不会在中途停下来！";
     static const char* const kChase = "猫咪遭遇敌人, 千万不要出现在敌人前后左右的位置！";
+    static const char* const kWeapon = "小心了, 获取武器打败敌人！";
+    static const char* const kBubble = "迷幻的森林里飘忽着气泡, 利用气泡到达目的地！";
+    static const char* const kRace = "在丛林中偶遇猫娘 <洛洛>, 和她比试比试, 谁获得的资源更多吧！ "
+                                     "比对方获得资源更多, 会获得更高的评分哦~";
+    static const char* const kPortal = "异次元空间开启, 似乎可以传送到另一个位置！";
     类型规则 r;
     switch (type) {
     case 1:
-        r = {30,
-             true,
-             kNoLimit,
-             6,
-             12,
-             20,
-             图标::时间,
-             SoundName::目标,
-             "猫咪们初到此地, 对于未知领域十分好奇, 探索整个区域, 经过所有路径！"};
+        r = {30, true, kNoLimit, 6, 12, 20, SoundName::目标, kExplore};
         break;
     case 2:
-        r = {kNoLimit,
-             false,
-             25,
-             3,
-             10,
-             15,
-             图标::步数,
-             SoundName::探索,
-             "道路十分相似, 停留到目标地点完成任务, 猫咪不会在中途停下来！"};
+        r = {kNoLimit, false, 25, 3, 10, 15, SoundName::探索, kGoal};
         break;
     case 3:
-        r = {30, true, kNoLimit, 6, 12, 20, 图标::时间, SoundName::追逐战, kChase};
+        r = {30, true, kNoLimit, 6, 12, 20, SoundName::追逐战, kChase};
         break;
     case 4:
-        r = {30, false, kNoLimit, 6, 12, 20, 图标::不变, SoundName::追逐战, "小心了, 获取武器打败敌人！"};
+        r = {30, false, kNoLimit, 6, 12, 20, SoundName::追逐战, kWeapon};
         break;
     case 5:
-        r = {kNoLimit,
-             false,
-             25,
-             3,
-             10,
-             15,
-             图标::不变,
-             SoundName::气泡,
-             "迷幻的森林里飘忽着气泡, 利用气泡到达目的地！"};
+        r = {kNoLimit, false, 25, 3, 10, 15, SoundName::气泡, kBubble};
         break;
     case 6:
-        r = {30, true, kNoLimit, 6, 12, 20, 图标::时间, SoundName::移动城市, kChase};
+        r = {30, true, kNoLimit, 6, 12, 20, SoundName::移动城市, kChase};
         break;
     case 8:
-        r = {kNoLimit,
-             false,
-             100,
-             10,
-             25,
-             50,
-             图标::步数,
-             SoundName::资源,
-             "在丛林中偶遇猫娘 <洛洛>, 和她比试比试, 谁获得的资源更多吧！ "
-             "比对方获得资源更多, 会获得更高的评分哦~"};
-        r.仅显示星级 = true;
+        r = {kNoLimit, false, 100, 10, 25, 50, SoundName::资源, kRace, true};
         break;
     case 9:
-        r = {kNoLimit,
-             false,
-             25,
-             3,
-             10,
-             15,
-             图标::不变,
-             SoundName::传送,
-             "异次元空间开启, 似乎可以传送到另一个位置！"};
+        r = {kNoLimit, false, 25, 3, 10, 15, SoundName::传送, kPortal};
         break;
     case 11:
-        r = {60, true, kNoLimit, 10, 20, 30, 图标::时间, SoundName::boss战, kChase};
+        r = {60, true, kNoLimit, 10, 20, 30, SoundName::boss战, kChase};
         break;
     default:
         return std::nullopt;

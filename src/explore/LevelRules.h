@@ -15,14 +15,11 @@ class LevelRules {
 public:
     static constexpr int kNoLimit = -10000;
 
-    enum class 图标 { 不变, 时间, 步数 };
-
     struct 类型规则 {
         int 时间 = kNoLimit; // seconds at the start
         bool 倒计时 = false; // whether the seconds count down
         int 步数 = kNoLimit; // moves at the start
         int 星级1 = 0, 星级2 = 0, 星级3 = 0;
-        图标 目标图标 = 图标::不变;
         SoundName 音乐 = SoundName::目标;
         const char* 目标 = "";
         bool 仅显示星级 = false; // the resource race rates by its totals instead

@@ -35,8 +35,16 @@ void roleMove::update() {
     if (!lm || lm->游戏状态 != 1) return;
     auto* input = scene().service<engine::Input>();
     if (!input) return;
-    if (input->pointerWentDown()) 按下的位置 = input->pointerPosition();
-    if (input->pointerWentUp()) {
+    // The clock waits while the goal is read, so the cat waits too; a touch that went down on the
+    // goal (closing it, say) is no swipe either.
+    engine::Node* popup = lm->ui("弹窗");
+    bool reading = popup && popup->activeInHierarchy();
+    if (input->pointerWentDown()) {
+        按下的位置 = input->pointerPosition();
+        按下可用_ = !reading;
+    }
+    if (reading) return;
+    if (input->pointerWentUp() && 按下可用_) {
         engine::Vec2 e = input->pointerPosition();
         float dx = e.x - 按下的位置.x;
         // Canvas points grow downward; the angle is measured from "up the screen", clockwise.

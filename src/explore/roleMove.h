@@ -51,6 +51,7 @@ private:
     void 下一格();
     std::optional<LevelBoard::一步> 当前步_;
     bool 传送中_ = false;
+    bool 按下可用_ = false;
     engine::Vec3 门口_{};
 };
 

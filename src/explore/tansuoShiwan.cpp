@@ -60,10 +60,7 @@ void tansuoShiwan::start() {
 }
 
 void tansuoShiwan::进入(std::function<void()> load) {
-    if (auto* curtain = componentOn<zhuanchang>(findNode(scene(), "转场")))
-        curtain->播放探索加载(std::move(load), nullptr, nullptr);
-    else
-        load();
+    zhuanchang::经过(scene(), true, std::move(load), nullptr);
 }
 
 void tansuoShiwan::关闭探索() {
@@ -81,6 +78,7 @@ void tansuoShiwan::打开探索() {
     auto* lm = copy.getComponent<LevelManager>();
     if (!lm) return;
     lm->主UI = engine::CompRef<mUIScriptBase>(this);
+    if (engine::Node* camera = findNode(scene(), "转场/副相机")) camera->setActive(true);
     lm->游戏类型 = 游戏类型;
     lm->当前场景 = 计数(游戏类型);
     lm->等级 = 关卡进度.关卡等级;
@@ -109,11 +107,8 @@ void tansuoShiwan::继续下一关() {
 
 void tansuoShiwan::探索返回转场() {
     if (auto* lm = 关卡_ ? 关卡_->getComponent<LevelManager>() : nullptr) 资源 += lm->已发放;
-    auto close = [this] { 关闭探索(); };
-    if (auto* curtain = componentOn<zhuanchang>(findNode(scene(), "转场")))
-        curtain->播放探索返回(close, nullptr, nullptr);
-    else
-        close();
+    zhuanchang::经过(
+        scene(), false, [this] { 关闭探索(); }, nullptr);
 }
 
 } // namespace tovrel

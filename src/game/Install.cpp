@@ -13,10 +13,13 @@
 namespace tovrel {
 namespace {
 
-// Operations the main screen already calls on what is not built yet (the expedition awards). Until a
-// module registers one, a call to it does nothing and says so in the debug log.
+// Operations the main screen already calls on what is not built yet (the expedition awards, the
+// yarn-ball entry and its lock). Until a module registers one, a call to it does nothing and says so
+// in the debug log.
 constexpr const char* kNotBuiltYet[] = {
     "MaoAward.setAwardState",
+    "otherGameLock.setLockState",
+    "GameMain.gamePlay",
 };
 
 } // namespace

@@ -17,6 +17,19 @@ void zhuanchang::describe(engine::FieldList<zhuanchang>& f) {
         .field("phase", &zhuanchang::phase_, engine::kDumped);
 }
 
+void zhuanchang::经过(engine::Scene& scene, bool 进入, Action 回调t, Action 开始t) {
+    engine::Node* n = scene.findPath("转场");
+    if (auto* curtain = n ? n->getComponent<zhuanchang>() : nullptr) {
+        if (进入)
+            curtain->播放探索加载(std::move(回调t), std::move(开始t), nullptr);
+        else
+            curtain->播放探索返回(std::move(回调t), std::move(开始t), nullptr);
+        return;
+    }
+    if (回调t) 回调t();
+    if (开始t) 开始t();
+}
+
 void zhuanchang::播放探索加载(Action 回调t, Action 开始t, Action 结束t) {
     play("转场开始", std::move(回调t), std::move(开始t), std::move(结束t));
 }
@@ -30,20 +43,22 @@ void zhuanchang::play(const char* state, Action a, Action b, Action c) {
     回调 = std::move(a);
     开始 = std::move(b);
     结束 = std::move(c);
-    if (engine::Node* curtain = node().findChild("幕")) curtain->setActive(true);
-    if (engine::Node* title = node().find("幕/标题")) title->setActive(std::string_view(state) == "转场开始");
+    if (engine::Node* curtain = node().find("幕布/幕")) curtain->setActive(true);
+    if (engine::Node* title = node().find("幕布/幕/标题"))
+        title->setActive(std::string_view(state) == "转场开始");
     phase_ = 1;
     t_ = 0;
     show(0);
 }
 
 void zhuanchang::show(float alpha) {
-    if (auto* group = node().getComponent<engine::ui::CanvasGroup>()) {
+    engine::Node* cloth = node().findChild("幕布");
+    if (auto* group = cloth ? cloth->getComponent<engine::ui::CanvasGroup>() : nullptr) {
         group->alpha = alpha;
         group->blocksRaycasts = phase_ != 0;
     }
     // The paw in the middle grows as the curtain closes.
-    if (engine::Node* paw = node().find("幕/爪印")) {
+    if (engine::Node* paw = node().find("幕布/幕/爪印")) {
         float s = 0.6f + 0.4f * alpha;
         paw->setLocalScale({s, s, 1});
     }
@@ -68,7 +83,7 @@ void zhuanchang::fixedUpdate() {
         if (t_ < 打开) return;
         phase_ = 0;
         show(0);
-        if (engine::Node* curtain = node().findChild("幕")) curtain->setActive(false);
+        if (engine::Node* curtain = node().find("幕布/幕")) curtain->setActive(false);
         打开后一个界面信息();
     }
 }

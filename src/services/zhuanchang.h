@@ -1,5 +1,6 @@
 // The curtain into and out of a puzzle level: it closes over the screen, runs the load and the
-// close-previous callbacks while the screen is covered, then opens on the new screen.
+// close-previous callbacks while the screen is covered, then opens on the new screen. The curtain is
+// the canvas "幕布" under the transition node, beside the level camera "副相机".
 #pragma once
 
 #include "engine/core/Component.h"
@@ -33,6 +34,8 @@ public:
     void 关闭前一个界面信息();
     void 打开后一个界面信息();
     bool 播放中() const { return phase_ != 0; }
+    // Into a level (or back out) through the curtain on the scene's "转场", or at once without one.
+    static void 经过(engine::Scene& scene, bool 进入, Action 回调t, Action 开始t);
 
 private:
     void play(const char* state, Action a, Action b, Action c);

@@ -329,7 +329,7 @@ TEST_F(Spine, ClosingAllWindowsClosesOnlyTheOpenOnesInOrder) {
     g.app->bindings().add("Main_Jumao.exitBig", [&](engine::Node& n, const nlohmann::json&) {
         calls.push_back(n.name() + ":Main_Jumao.exitBig, " + state());
     });
-    auto& panel = canvas->find("shezhi")->addComponent<coretest::PanelProbe>();
+    auto& panel = coretest::PanelProbe::replaceOn(*canvas->find("shezhi"));
     panel.log = &calls;
     auto& probe = canvas->find("store/jumaoshiyong")->addComponent<ExitProbe>();
     for (const char* open : {"shezhiback", "增益窗口关闭", "storeBack"})

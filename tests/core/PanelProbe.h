@@ -4,6 +4,8 @@
 
 #include "core/mUIScriptBase.h"
 
+#include "engine/core/Node.h"
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,13 @@ public:
     void cloceStore() override { note("cloceStore"); }
     void closeShezhi() override { note("closeShezhi"); }
     bool 挡住猫() const override { return covering; }
+
+    // Puts a probe in place of the panel the scene has on the node.
+    static PanelProbe& replaceOn(engine::Node& n) {
+        while (auto* panel = n.getComponent<tovrel::mUIScriptBase>())
+            n.removeComponent(*panel);
+        return n.addComponent<PanelProbe>();
+    }
 
 private:
     void note(const char* what) { (log ? *log : calls).push_back(what); }

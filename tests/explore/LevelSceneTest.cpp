@@ -64,6 +64,17 @@ TEST_F(LevelScene, ABrokenLevelFileFallsBackToFileOneOfItsFolder) {
     }
 }
 
+TEST_F(LevelScene, WithNoReadableFileTheLevelSaysSoAndTheWayBackWorks) {
+    fs::create_directories(extra / "lowgame/level/2任务目标");
+    coretest::spit(extra / "lowgame/level/2任务目标/1.txt", "{\"1001\":");
+    start("2/1", "wait 75\ntap node 关卡/UI/Canvas/失败/返回\n");
+    ASSERT_TRUE(level());
+    EXPECT_EQ(level()->游戏状态, 3);
+    EXPECT_TRUE(level()->ui("失败")->activeInHierarchy());
+    app->runFrames(60);
+    EXPECT_FALSE(level());
+}
+
 TEST_F(LevelScene, ANumberPastTheFolderPlaysOneOfItsFiles) {
     start("3/13");
     ASSERT_TRUE(level());
@@ -96,6 +107,14 @@ TEST_F(LevelScene, SwipesAndKeysMoveTheHeroButShortAndDiagonalOnesDoNot) {
         EXPECT_EQ(level()->步数, c.movesLeft) << c.input;
         app.reset();
     }
+}
+
+TEST_F(LevelScene, TheCatWaitsWhileTheGoalIsOnScreen) {
+    start("2/1", "wait 75\nkey press W\nswipe 540 1000 540 700 6\n");
+    app->runFrames(60);
+    ASSERT_TRUE(level());
+    EXPECT_EQ(level()->游戏状态, 1);
+    EXPECT_EQ(level()->步数, 25);
 }
 
 TEST_F(LevelScene, AWinIsSettledAndCountedOnceWhateverComesAfter) {

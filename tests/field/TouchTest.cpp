@@ -60,10 +60,9 @@ protected:
         });
     }
     std::vector<int> ads;
-    // A stand-in for the main screen's panel, which the screens layer supplies in the game.
+    // A stand-in for the main screen's panel, in place of the screens layer's.
     coretest::PanelProbe& panelProbe() {
-        return tovrel::findNode(game->scene(), "Main_t/Main/Canvas/shezhi")
-            ->addComponent<coretest::PanelProbe>();
+        return coretest::PanelProbe::replaceOn(*tovrel::findNode(game->scene(), "Main_t/Main/Canvas/shezhi"));
     }
 };
 

@@ -172,6 +172,9 @@ void Application::handleEvent(const SDL_Event& e) {
             input().pointerMove(p);
         break;
     }
+    case SDL_MOUSEWHEEL:
+        input().wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
+        break;
     case SDL_KEYDOWN:
         if (!e.key.repeat) input().keyDown(e.key.keysym.sym);
         if (e.key.keysym.sym == SDLK_AC_BACK) quit_ = true;

@@ -35,8 +35,13 @@ void Input::keyUp(SDL_Keycode key) {
     }
 }
 
+void Input::wheel(float notches) {
+    wheel_ += notches;
+}
+
 void Input::beginFrame() {
     frameDown_ = frameUp_ = false;
+    wheel_ = 0;
     frameKeysDown_.clear();
     frameKeysUp_.clear();
 }

@@ -18,6 +18,8 @@ public:
     void pointerUp(Vec2 px);
     void keyDown(SDL_Keycode key);
     void keyUp(SDL_Keycode key);
+    // The mouse wheel turned by this many notches (positive away from the user, as SDL reports).
+    void wheel(float notches);
 
     // Called by the app: a new frame starts / one fixed step has consumed the step edges.
     void beginFrame();
@@ -31,6 +33,8 @@ public:
     // Step edges (for fixed steps): set by events since the last step.
     bool pointerDownThisStep() const { return stepDown_; }
     bool pointerUpThisStep() const { return stepUp_; }
+    // Wheel notches turned since the frame began.
+    float wheelDelta() const { return wheel_; }
 
     bool keyHeld(SDL_Keycode k) const { return keysHeld_.count(k) != 0; }
     bool keyWentDown(SDL_Keycode k) const { return frameKeysDown_.count(k) != 0; }
@@ -45,6 +49,7 @@ private:
     bool held_ = false;
     bool frameDown_ = false, frameUp_ = false;
     bool stepDown_ = false, stepUp_ = false;
+    float wheel_ = 0;
     std::unordered_set<SDL_Keycode> keysHeld_, frameKeysDown_, frameKeysUp_, stepKeysDown_, stepKeysUp_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/io/Json.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,21 @@ Node& ListView::addRow() {
     rows_.emplace_back(&row);
     layoutRows();
     return row;
+}
+
+void ListView::adoptRow(Node& row) {
+    for (const NodeRef& r : rows_)
+        if (r.get() == &row) return;
+    rows_.emplace_back(&row);
+}
+
+void ListView::update() {
+    auto* input = scene().service<Input>();
+    if (!input || input->wheelDelta() == 0) return;
+    auto l = Canvas::layoutOf(node());
+    if (!l || !l->containsPixel(input->pointerPosition())) return;
+    scroll -= input->wheelDelta() * kWheelStep;
+    layoutRows();
 }
 
 void ListView::clear() {

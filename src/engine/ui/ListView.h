@@ -22,6 +22,8 @@ public:
 
     // A new active copy of the template at the end of the list.
     Node& addRow();
+    // A row made elsewhere (already under the content node) joins the end of the list.
+    void adoptRow(Node& row);
     void clear();
     int rowCount() const;
     Node* row(int i) const;
@@ -33,7 +35,10 @@ public:
     void onPointerDrag(const PointerEvent& e) override;
     static void describe(FieldList<ListView>& f);
     void start() override;
+    // The mouse wheel scrolls the list under the pointer.
+    void update() override;
     void lateUpdate() override { layoutRows(); }
+    static constexpr float kWheelStep = 120; // canvas units a notch
 
 private:
     Node& holder() const;
