@@ -20,32 +20,19 @@ void bianjiShiwan::打开(const LevelFile& file, int 类型) {
 }
 
 void bianjiShiwan::开关卡() {
-    engine::Node* tmpl = findNode(scene(), "关卡模板");
-    if (!tmpl || !文件) return;
-    engine::Node& copy = scene().instantiate(*tmpl, tmpl->parent());
-    copy.setName("关卡");
-    copy.setActive(true);
-    关卡_ = engine::NodeRef(&copy);
-    auto* lm = copy.getComponent<LevelManager>();
+    LevelManager* lm = 文件 ? 打开关卡(游戏类型) : nullptr;
     if (!lm) return;
-    lm->主UI = engine::CompRef<mUIScriptBase>(this);
-    lm->游戏类型 = 游戏类型;
     lm->试玩文件 = 文件;
     lm->加载关卡();
 }
 
-void bianjiShiwan::关关卡() {
-    if (关卡_) scene().destroy(*关卡_);
-    关卡_ = {};
-}
-
 void bianjiShiwan::继续下一关() {
-    关关卡();
+    关闭关卡();
     开关卡();
 }
 
 void bianjiShiwan::探索返回转场() {
-    关关卡();
+    关闭关卡();
     if (auto* editor = componentOn<Mapdir>(findNode(scene(), "中心"))) editor->试玩结束();
 }
 

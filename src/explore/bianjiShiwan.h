@@ -2,14 +2,14 @@
 // screen opens a level, and brings the designer back to the editor when the level is left.
 #pragma once
 
-#include "core/mUIScriptBase.h"
 #include "explore/LevelFile.h"
+#include "explore/shiwanBase.h"
 
 #include <optional>
 
 namespace tovrel {
 
-class bianjiShiwan : public engine::ComponentOf<bianjiShiwan, mUIScriptBase> {
+class bianjiShiwan : public engine::ComponentOf<bianjiShiwan, shiwanBase> {
 public:
     static constexpr const char* kTypeName = "bianjiShiwan";
 
@@ -21,22 +21,9 @@ public:
 
     void 探索返回转场() override;
     void 继续下一关() override;
-    void gengxinJiemian() override {}
-    void 刷新界面() override {}
-    void 抽奖直接进行() override {}
-    void 打开升阶(int) override {}
-    void closeGuanyuwomen() override {}
-    void 退出升阶() override {}
-    void 关闭立绘() override {}
-    void 退出抽奖界面() override {}
-    void cloceStore() override {}
-    void closeShezhi() override {}
-    bool 挡住猫() const override { return false; }
 
 private:
     void 开关卡();
-    void 关关卡();
-    engine::NodeRef 关卡_;
 };
 
 } // namespace tovrel
