@@ -1,11 +1,11 @@
 // The level editor through the designer's mouse and keys: a painted grid written whole and read back
 // as it was, the checker's verdict on it, the level list, and names and inputs it must refuse
 // without touching a file.
+#include "ScenePlay.h"
+
 #include "explore/Mapdir.h"
-#include "core/CoreFixture.h"
 #include "explore/kuai.h"
 
-#include "engine/app/Script.h"
 #include "engine/ui/InputField.h"
 
 #include "levelcheck/LevelCheck.h"
@@ -19,29 +19,12 @@ using tovrel::kuai;
 using tovrel::LevelFile;
 using tovrel::Mapdir;
 
-class Editor : public coretest::FolderTest {
+class Editor : public exploretest::ScenePlay {
 protected:
-    fs::path extra = coretest::freshFolder("input");
     fs::path levels = dir / "levels" / "1探索";
-    std::unique_ptr<engine::Application> app;
 
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(extra);
-        coretest::FolderTest::TearDown();
-    }
     void start(const std::string& script = "# nothing\n", int frames = 5) {
-        coretest::spit(extra / "input.txt", script);
-        engine::AppOptions o;
-        o.headless = true;
-        o.dataDir = dir;
-        o.scenePath = "scenes/editor";
-        o.script = extra / "input.txt";
-        app = std::make_unique<engine::Application>(o);
-        app->resources() = engine::Resources({TOVREL_ASSET_DIR, TOVREL_GEN_ASSET_DIR});
-        std::string err;
-        ASSERT_TRUE(app->init(tovrel::installGame, &err)) << err;
-        app->runFrames(frames);
+        open("scenes/editor", script, frames);
         ASSERT_TRUE(editor());
     }
     Mapdir* editor() {

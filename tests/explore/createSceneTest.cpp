@@ -1,9 +1,9 @@
 // The sliding prototype in its room (scenes/slide) through the keyboard: where each run of keys
 // leaves it, and which ground it painted on the way.
-#include "explore/createScene.h"
-#include "core/CoreFixture.h"
+#include "ScenePlay.h"
 
-#include "engine/app/Script.h"
+#include "explore/createScene.h"
+
 #include "engine/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
@@ -12,29 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Slide : public coretest::FolderTest {
+class Slide : public exploretest::ScenePlay {
 protected:
-    fs::path extra = coretest::freshFolder("input");
-    std::unique_ptr<engine::Application> app;
-
-    void TearDown() override {
-        app.reset();
-        fs::remove_all(extra);
-        coretest::FolderTest::TearDown();
-    }
-    void play(const std::string& script) {
-        coretest::spit(extra / "input.txt", "wait 3\n" + script);
-        engine::AppOptions o;
-        o.headless = true;
-        o.dataDir = dir;
-        o.scenePath = "scenes/slide";
-        o.script = extra / "input.txt";
-        app = std::make_unique<engine::Application>(o);
-        app->resources() = engine::Resources({TOVREL_ASSET_DIR, TOVREL_GEN_ASSET_DIR});
-        std::string err;
-        ASSERT_TRUE(app->init(tovrel::installGame, &err)) << err;
-        app->runFrames(200);
-    }
+    void play(const std::string& script) { open("scenes/slide", "wait 3\n" + script, 200); }
     bool painted(int row, int column) {
         engine::Node* n =
             app->scene().findPath("格子/地" + std::to_string(row) + "_" + std::to_string(column));
