@@ -8,6 +8,7 @@
 #include "explore/bianjiShiwan.h"
 #include "explore/kuai.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -474,11 +475,18 @@ bool Mapdir::加载场景(bool id) {
 
 void Mapdir::打开关卡选择() {
     加载场景数量(当前关卡类型);
-    if (关卡选择) 关卡选择->setActive(true);
+    if (!关卡选择) return;
+    关卡选择->setActive(true);
+    playWindowClip(关卡选择.get(), "编辑器打开");
 }
 
 void Mapdir::关闭关卡选择() {
-    if (关卡选择) 关卡选择->setActive(false);
+    if (!关卡选择 || !关卡选择->activeSelf()) return;
+    // The closing clip hides the panel at its end; without one it goes at once.
+    if (auto* a = 关卡选择->getComponent<engine::anim::Animator>(); a && a->hasState("编辑器关闭"))
+        playWindowClip(关卡选择.get(), "编辑器关闭");
+    else
+        关卡选择->setActive(false);
 }
 
 void Mapdir::加载场景数量(int index) {
@@ -538,6 +546,8 @@ void Mapdir::试玩() {
     if (!host) return;
     试玩中_ = true;
     if (编辑器UI) 编辑器UI->setActive(false);
+    // The editor's grid would show through the level's.
+    node().setActive(false);
     if (engine::Node* cam = findNode(scene(), "转场/副相机")) cam->setActive(true);
     告诉("试玩 " + 获取文件名() + "/" + std::to_string(关卡));
     host->打开(file, 当前关卡类型);
@@ -546,6 +556,7 @@ void Mapdir::试玩() {
 void Mapdir::试玩结束() {
     试玩中_ = false;
     if (编辑器UI) 编辑器UI->setActive(true);
+    node().setActive(true);
     if (engine::Node* cam = findNode(scene(), "转场/副相机")) cam->setActive(false);
     告诉("回到编辑器");
 }

@@ -3,6 +3,7 @@
 // without touching a file.
 #include "ScenePlay.h"
 
+#include "explore/LevelManager.h"
 #include "explore/Mapdir.h"
 #include "explore/kuai.h"
 
@@ -252,6 +253,30 @@ TEST_F(Editor, TheFolderSettingNamesWhereLevelsGoAndABrokenOneFallsBackToTheDefa
         app.reset();
         fs::remove_all(c.folder);
     }
+}
+
+TEST_F(Editor, APlayTestHidesTheEditorUntilTheLevelIsLeft) {
+    start();
+    Mapdir& m = *editor();
+    // No hero's start: nothing to play, and the editor says so.
+    m.试玩();
+    EXPECT_FALSE(app->scene().find("关卡"));
+    EXPECT_EQ(m.消息, "先放一个角色的起点再试玩");
+    m.格(1, 1)->更换模块类型(100);
+    m.试玩();
+    app->runFrames(3);
+    engine::Node* level = app->scene().find("关卡");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->getComponent<tovrel::LevelManager>()->宽, 7);
+    // Neither its grid nor its panels show through the level.
+    EXPECT_FALSE(app->scene().find("中心"));
+    EXPECT_FALSE(app->scene().find("编辑器"));
+    level->getComponent<tovrel::LevelManager>()->返回();
+    app->runFrames(3);
+    EXPECT_FALSE(app->scene().find("关卡"));
+    EXPECT_TRUE(app->scene().find("中心"));
+    EXPECT_TRUE(app->scene().find("编辑器"));
+    EXPECT_EQ(m.消息, "回到编辑器");
 }
 
 } // namespace

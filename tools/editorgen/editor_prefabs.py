@@ -90,7 +90,10 @@ lvbutton = {"name": "按钮", "active": False, "components": [
     {"type": "Button", "onClick": [{"target": ".", "op": "lvChange.选择关卡"}], "pressedColor": "#f0c890"},
     {"type": "lvChange"}],
     "children": [text("Text", "1", 52, (0, 6), 100, 90)]}
-lvlist = {"name": "关卡选择", "active": False, "components": [rect(0, 0, "stretch"), {"type": "Image", "color": "#4a342870"}],
+lvlist = {"name": "关卡选择", "active": False, "components": [
+    rect(0, 0, "stretch"), {"type": "Image", "color": "#4a342870"}, {"type": "CanvasGroup"},
+    {"type": "Animator", "states": [{"name": "编辑器打开", "clip": "anim/main/window_open"},
+                                    {"name": "编辑器关闭", "clip": "anim/main/window_close"}]}],
           "children": [panel("窗", (0, 60), 960, 1100, [
               text("标题", "1探索：选一关", 56, (0, 440), 760, 110),
               {"name": "关闭", "position": [410, 480, 0], "components": [rect(120, 120),
