@@ -394,7 +394,7 @@ void Mapdir::设置XY() {
     auto w = x ? x->intValue(&why) : std::optional<int>(宽);
     auto h = w && y ? y->intValue(&why) : w ? std::optional<int>(高) : std::nullopt;
     if (!w || !h) return 告诉("格子数要是整数：" + why);
-    if (*w < 1 || *h < 1 || *w * *h > LevelFile::kMaxCells)
+    if (*w < 1 || *h < 1 || static_cast<int64_t>(*w) * *h > LevelFile::kMaxCells)
         return 告诉("放不下 " + std::to_string(*w) + " × " + std::to_string(*h) + "：一关最多 " +
                     std::to_string(LevelFile::kMaxCells) + " 格");
     宽 = *w;

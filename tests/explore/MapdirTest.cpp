@@ -199,8 +199,13 @@ TEST_F(Editor, SizesOutsideALevelAreRefusedAndKeepTheGrid) {
     Mapdir& m = *editor();
     m.格(3, 3)->更换模块类型(101);
     std::vector<int> before = m.当前文件().cells;
-    for (auto [w, h] :
-         {std::pair{"0", "5"}, {"5", "-1"}, {"abc", "5"}, {"", "5"}, {"40", "40"}, {"1002", "1"}}) {
+    for (auto [w, h] : {std::pair{"0", "5"},
+                        {"5", "-1"},
+                        {"abc", "5"},
+                        {"", "5"},
+                        {"40", "40"},
+                        {"1002", "1"},
+                        {"999999", "999999"}}) {
         type("X", w);
         type("Y", h);
         m.设置XY();
