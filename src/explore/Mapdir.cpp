@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -454,6 +455,13 @@ bool Mapdir::加载场景(bool id) {
     auto path = 文件(index, 关卡, &why);
     auto text = path ? engine::readFile(*path) : std::nullopt;
     if (!path) return 告诉("没有读取：" + why), false;
+    bool shipped = false;
+    if (!text) {
+        // A level not yet saved here opens from the shipped ones; saving it writes it here.
+        if (auto* res = scene().service<engine::Resources>())
+            text = res->text("lowgame/level/" + 获取文件名(index) + "/" + std::to_string(关卡));
+        shipped = text.has_value();
+    }
     if (!text) return 告诉("没有读取：" + where + " 不存在"), false;
     auto file = LevelFile::parse(*text, &why);
     // A broken file leaves the grid on screen as it was.
@@ -469,7 +477,7 @@ bool Mapdir::加载场景(bool id) {
     for (size_t i = 0; i < file->cells.size() && i < 地面list.size(); ++i)
         if (file->cells[i] != kPlain)
             if (auto* k = 地面list[i]->getComponent<kuai>()) k->更换模块类型(file->cells[i]);
-    告诉("已读取 " + where);
+    告诉(shipped ? "已读取游戏里的 " + where + "，保存会存进编辑器的文件夹" : "已读取 " + where);
     return true;
 }
 

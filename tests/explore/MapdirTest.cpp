@@ -121,19 +121,20 @@ TEST_F(Editor, ABrokenOrMissingFileLeavesTheGridAsItWas) {
         const char* text; // nullptr: no file
         const char* told;
     } cases[] = {
-        {nullptr, "没有读取：1探索/3.txt 不存在"},
-        {"{\"1001\":3", "没有读取 1探索/3.txt：not JSON"},
+        {nullptr, "没有读取：1探索/900.txt 不存在"},
+        {"{\"1001\":3", "没有读取 1探索/900.txt：not JSON"},
         {"{\"1001\":40,\"1002\":40,\"type\":1}",
-         "没有读取 1探索/3.txt：a 40 x 40 grid is not 1 to 1001 cells"},
-        {"{\"1001\":3,\"1002\":3,\"type\":1,\"4\":\"x\"}", "没有读取 1探索/3.txt：cell 4 is not an integer"},
+         "没有读取 1探索/900.txt：a 40 x 40 grid is not 1 to 1001 cells"},
+        {"{\"1001\":3,\"1002\":3,\"type\":1,\"4\":\"x\"}",
+         "没有读取 1探索/900.txt：cell 4 is not an integer"},
     };
     start();
     Mapdir& m = *editor();
-    m.设置关卡ID(3);
+    m.设置关卡ID(900);
     std::vector<int> before = m.当前文件().cells;
     for (const Case& c : cases) {
-        fs::remove(levels / "3.txt");
-        if (c.text) coretest::spit(levels / "3.txt", c.text);
+        fs::remove(levels / "900.txt");
+        if (c.text) coretest::spit(levels / "900.txt", c.text);
         EXPECT_FALSE(m.加载场景(false)) << c.told;
         EXPECT_EQ(m.消息.substr(0, std::string(c.told).size()), c.told);
         EXPECT_EQ(m.当前文件().cells, before) << c.told;
@@ -282,6 +283,27 @@ TEST_F(Editor, APlayTestHidesTheEditorUntilTheLevelIsLeft) {
     EXPECT_TRUE(app->scene().find("中心"));
     EXPECT_TRUE(app->scene().find("编辑器"));
     EXPECT_EQ(m.消息, "回到编辑器");
+}
+
+TEST_F(Editor, AShippedLevelOpensWhenTheFolderHasNoneAndIsSavedIntoTheFolder) {
+    start();
+    Mapdir& m = *editor();
+    m.当前关卡类型 = 3;
+    m.设置关卡ID(2);
+    ASSERT_TRUE(m.加载场景(false));
+    auto shipped =
+        LevelFile::parse(coretest::slurp(fs::path(TOVREL_ASSET_DIR) / "lowgame/level/3追逐/2.txt"));
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(m.当前文件().cells, shipped->cells);
+    EXPECT_EQ(m.消息, "已读取游戏里的 3追逐/2.txt，保存会存进编辑器的文件夹");
+    m.保存();
+    EXPECT_EQ(LevelFile::parse(coretest::slurp(dir / "levels/3追逐/2.txt"))->cells, shipped->cells);
+    // The editor's own copy wins from then on.
+    m.格(0, 0)->更换模块类型(33);
+    m.保存();
+    ASSERT_TRUE(m.加载场景(false));
+    EXPECT_EQ(m.当前文件().cells[0], 33);
+    EXPECT_EQ(m.消息, "已读取 3追逐/2.txt");
 }
 
 } // namespace
