@@ -154,8 +154,9 @@ bool LevelManager::加载场景(int 关卡) {
     };
     int count = static_cast<int>(files.size());
     if (count > 0 && 关卡 > count) 关卡 = scene().random().range(1, count);
-    std::optional<LevelFile> file;
+    std::optional<LevelFile> file = 试玩文件;
     for (int attempt : {关卡, 1}) {
+        if (file) break;
         std::string path = folder + "/" + std::to_string(attempt);
         std::string why = "missing";
         if (numbered(attempt))

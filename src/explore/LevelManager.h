@@ -41,6 +41,8 @@ public:
     int 宽 = 0, 高 = 0;
     // The file actually played (after any fallback), for the state dump and bug reports.
     std::string 关卡文件;
+    // A grid played straight from the editor instead of a level file.
+    std::optional<LevelFile> 试玩文件;
     // What this level paid into the bank, once.
     int64_t 已发放 = 0;
 

@@ -63,23 +63,10 @@ void tansuoShiwan::进入(std::function<void()> load) {
     zhuanchang::经过(scene(), true, std::move(load), nullptr);
 }
 
-void tansuoShiwan::关闭探索() {
-    if (关卡_) scene().destroy(*关卡_);
-    关卡_ = {};
-}
-
 void tansuoShiwan::打开探索() {
-    engine::Node* tmpl = findNode(scene(), "关卡模板");
-    if (!tmpl) return;
-    engine::Node& copy = scene().instantiate(*tmpl, tmpl->parent());
-    copy.setName("关卡");
-    copy.setActive(true);
-    关卡_ = engine::NodeRef(&copy);
-    auto* lm = copy.getComponent<LevelManager>();
+    LevelManager* lm = 打开关卡(游戏类型);
     if (!lm) return;
-    lm->主UI = engine::CompRef<mUIScriptBase>(this);
     if (engine::Node* camera = findNode(scene(), "转场/副相机")) camera->setActive(true);
-    lm->游戏类型 = 游戏类型;
     lm->当前场景 = 计数(游戏类型);
     lm->等级 = 关卡进度.关卡等级;
     lm->加载关卡();
@@ -98,17 +85,17 @@ void tansuoShiwan::播放广告(int 类型, LevelManager& level) {
 }
 
 void tansuoShiwan::继续下一关() {
-    if (auto* lm = 关卡_ ? 关卡_->getComponent<LevelManager>() : nullptr) 资源 += lm->已发放;
+    if (auto* lm = 关卡()) 资源 += lm->已发放;
     进入([this] {
-        关闭探索();
+        关闭关卡();
         打开探索();
     });
 }
 
 void tansuoShiwan::探索返回转场() {
-    if (auto* lm = 关卡_ ? 关卡_->getComponent<LevelManager>() : nullptr) 资源 += lm->已发放;
+    if (auto* lm = 关卡()) 资源 += lm->已发放;
     zhuanchang::经过(
-        scene(), false, [this] { 关闭探索(); }, nullptr);
+        scene(), false, [this] { 关闭关卡(); }, nullptr);
 }
 
 } // namespace tovrel

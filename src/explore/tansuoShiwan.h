@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/RosterRecords.h"
-#include "core/mUIScriptBase.h"
+#include "explore/shiwanBase.h"
 
 #include <functional>
 #include <optional>
@@ -15,7 +15,7 @@ namespace tovrel {
 
 class LevelManager;
 
-class tansuoShiwan : public engine::ComponentOf<tansuoShiwan, mUIScriptBase> {
+class tansuoShiwan : public engine::ComponentOf<tansuoShiwan, shiwanBase> {
 public:
     static constexpr const char* kTypeName = "tansuoShiwan";
 
@@ -37,23 +37,10 @@ public:
 
     void 探索返回转场() override;
     void 继续下一关() override;
-    void gengxinJiemian() override {}
-    void 刷新界面() override {}
-    void 抽奖直接进行() override {}
-    void 打开升阶(int) override {}
-    void closeGuanyuwomen() override {}
-    void 退出升阶() override {}
-    void 关闭立绘() override {}
-    void 退出抽奖界面() override {}
-    void cloceStore() override {}
-    void closeShezhi() override {}
-    bool 挡住猫() const override { return false; }
 
 private:
     // Through the curtain when the scene has one.
     void 进入(std::function<void()> load);
-    void 关闭探索();
-    engine::NodeRef 关卡_;
 };
 
 } // namespace tovrel
