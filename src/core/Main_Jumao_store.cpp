@@ -61,7 +61,7 @@ void Main_Jumao::syncStoreShow() {
             setLabel(text, "你已经很胖了, 不能再吃了");
             // Two lines, broken at the comma's space, inside the price pill.
             if (auto* label = text ? text->getComponent<engine::ui::Text>() : nullptr) {
-                label->fontSize = 20;
+                label->fontSize = 15;
                 label->wrap = true;
                 label->shrinkToFit = false;
             }

@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+
+namespace engine {
+class Scene;
+}
 
 namespace Task {
 
@@ -24,6 +29,11 @@ public:
     std::map<int, taskInfo> taskList;
     // Rebuilds every task's texts and award from the task table, keeping the states.
     virtual void loadInfo() = 0;
+    // Something the player did that a task may wait for: every task to go whose rule names this
+    // event becomes ready, and the states are saved. An event no task names does nothing.
+    virtual void 报告事件(std::string_view 事件) = 0;
+    // The same from any layer, through the task list the save loader holds; nothing without one.
+    static void 报告(engine::Scene& scene, std::string_view 事件);
 };
 
 } // namespace Task

@@ -3,6 +3,7 @@
 #include "core/GameMain.h"
 #include "core/Main_Jumao.h"
 #include "core/SceneLinks.h"
+#include "core/taskSystemBase.h"
 #include "field/AwardRules.h"
 #include "field/ItemMove.h"
 #include "field/MaoMove.h"
@@ -104,6 +105,7 @@ void MaoAward::setAwardState(bool isOpen, bool isAnima) {
         engine::Vec3 size = 当前道具_->lossyScale();
         fly->飞行尺寸 = {size.x, size.y, 0};
         fly->isMove = true;
+        Task::taskSystemBase::报告(scene(), "出征归来");
     }
     if (move) move->initPoi();
     gaibianbiaoqing(0);

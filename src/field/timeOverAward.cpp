@@ -3,6 +3,7 @@
 #include "core/GameMain.h"
 #include "core/Main_Jumao.h"
 #include "core/SceneLinks.h"
+#include "core/taskSystemBase.h"
 #include "field/AwardRules.h"
 #include "field/ItemMove.h"
 
@@ -62,6 +63,7 @@ void timeOverAward::领取() {
         fly->isMove = true;
     }
     node().setActive(false);
+    Task::taskSystemBase::报告(scene(), "领取包裹");
 }
 
 } // namespace tovrel

@@ -22,4 +22,9 @@ bool TaskRules::达成(std::string_view rule, int goal, const 任务进度& p) {
     return v && *v >= goal;
 }
 
+std::optional<std::string_view> TaskRules::事件名(std::string_view rule) {
+    if (!rule.starts_with(k事件前缀) || rule.size() == k事件前缀.size()) return std::nullopt;
+    return rule.substr(k事件前缀.size());
+}
+
 } // namespace Task

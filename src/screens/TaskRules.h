@@ -1,5 +1,6 @@
 // When a task is done: each task names in the task table a figure of the game ("rule") and the least
-// value it must reach ("goal"). The figures are read from the live game; the test here is pure.
+// value it must reach ("goal"), or an event ("事件:出征归来") that readies it when it happens. The
+// figures are read from the live game; the test here is pure.
 #pragma once
 
 #include <optional>
@@ -25,6 +26,9 @@ public:
     static std::optional<int> 数值(std::string_view rule, const 任务进度& p);
     // True once the figure has reached the goal; an unknown rule is never done.
     static bool 达成(std::string_view rule, int goal, const 任务进度& p);
+    // The event an event rule waits for ("出征归来" for "事件:出征归来"), or nullopt for a figure rule.
+    static std::optional<std::string_view> 事件名(std::string_view rule);
+    static constexpr std::string_view k事件前缀 = "事件:";
 };
 
 } // namespace Task

@@ -10,6 +10,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -112,9 +113,15 @@ void taskSystem::设置任务项信息(engine::Node& 任务项, const taskInfo& 
     auto* image = button ? button->getComponent<engine::ui::Image>() : nullptr;
     engine::Node* stamp = 任务项.findChild("已完成");
     if (info.任务状态 < 1 || info.任务状态 > 3) return;
+    bool done = info.任务状态 == 3;
     if (image) image->setSprite(info.任务状态 == 1 ? 按钮状态前往 : 按钮状态完成);
-    if (button) tovrel::setLabel(button->findChild("Text"), info.任务状态 == 1 ? "前往" : "完成");
-    if (stamp) stamp->setActive(info.任务状态 == 3);
+    engine::Node* text = button ? button->findChild("Text") : nullptr;
+    if (button) tovrel::setLabel(text, info.任务状态 == 1 ? "前往" : "完成");
+    // A completed row's stamp lies on its button, faded under it, so nothing is left to press.
+    float alpha = done ? 0.35f : 1.0f;
+    if (image) image->color.a = alpha;
+    if (auto* label = text ? text->getComponent<engine::ui::Text>() : nullptr) label->color.a = alpha;
+    if (stamp) stamp->setActive(done);
 }
 
 任务进度 taskSystem::读取进度() const {
@@ -159,11 +166,36 @@ bool taskSystem::检查完成() {
     return moved;
 }
 
+void taskSystem::报告事件(std::string_view 事件) {
+    const nlohmann::json* t = 表();
+    if (!t) return;
+    bool moved = false;
+    for (auto& [k, info] : taskList) {
+        auto rule = ConfigTables::cellString(*t, k, "rule");
+        auto name = rule ? TaskRules::事件名(*rule) : std::nullopt;
+        if (!name || *name != 事件 || info.任务状态 != 1) continue;
+        // Events are not counted anywhere, so only a goal of one can be reached.
+        if (auto goal = ConfigTables::cellInt(*t, k, "goal"); goal != 1) {
+            spdlog::warn("task {}: an event rule (\"{}\") needs goal 1, not {}", k, *rule,
+                         goal ? std::to_string(*goal) : "none");
+            continue;
+        }
+        info.任务状态 = 2;
+        moved = true;
+    }
+    if (moved)
+        if (tovrel::GameMain* g = gm()) g->saveData();
+}
+
 std::string taskSystem::进度文本(int index) const {
     const nlohmann::json* t = 表();
     auto rule = t ? ConfigTables::cellString(*t, index, "rule") : std::nullopt;
     auto goal = t ? ConfigTables::cellInt(*t, index, "goal") : std::nullopt;
-    auto now = rule ? TaskRules::数值(*rule, 读取进度()) : std::nullopt;
+    std::optional<int> now;
+    if (rule && TaskRules::事件名(*rule))
+        now = 获取任务信息(index).任务状态 >= 2 ? 1 : 0;
+    else if (rule)
+        now = TaskRules::数值(*rule, 读取进度());
     if (!now || !goal) return "";
     // A finished task keeps showing its goal reached, whatever the figure does later.
     int shown = 获取任务信息(index).任务状态 >= 2 ? std::max(*now, *goal) : std::min(*now, *goal);

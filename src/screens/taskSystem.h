@@ -39,13 +39,15 @@ public:
 
     // Tasks to go whose rule is now met become ready; a save is asked for when any did.
     bool 检查完成();
+    void 报告事件(std::string_view 事件) override;
     // A ready task's award: paid once through the bank, the task marked completed and saved.
     // False (nothing paid) for a task that is not ready.
     bool 领取奖励(int index);
     // The resources a task's award pays (its row's "ziyuan").
     int64_t 奖励资源(int index) const;
     任务进度 读取进度() const;
-    // "进度 3/10" for a task whose figure the game counts, "" for one it does not count yet.
+    // "进度 3/10" for a task whose figure the game counts, "进度 0/1" or "进度 1/1" for one that waits
+    // for an event, "" for one the game does not count yet.
     std::string 进度文本(int index) const;
 
 private:

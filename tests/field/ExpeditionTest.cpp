@@ -287,6 +287,16 @@ TEST_F(Expedition, NormalEntriesCountUntilTheDayIsUsedUpAndOpenTheMatchOnceItExi
     EXPECT_EQ(opened->rukou, 1);
 }
 
+TEST_F(Expedition, TheStoresEntryButtonAndTheMenusBallShareTheDaysEntriesItsLabelCounts) {
+    start(record(0));
+    play("wait 5\ntap node Main_t/Main/Canvas/store/chuzheng\nwait 40\n"
+         "tap node Main_t/Main/Canvas/菜单/anniu_tanqiu\nwait 5\n");
+    game->frames(60);
+    EXPECT_EQ(game->gm().curCZsize, 2);
+    EXPECT_EQ(mj().提示文本, tovrel::GameMain::kMatchComing);
+    EXPECT_EQ(game->label("Main_t/Main/Canvas/store/chuzheng/Text"), "8");
+}
+
 TEST_F(Expedition, PkEntriesNeedTheLockOpenAndADailyPlayLeft) {
     start(record(0));
     tovrel::GameMain& g = game->gm();

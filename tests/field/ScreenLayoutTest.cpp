@@ -1,6 +1,6 @@
 // The main screen in its extreme states, drawn headless and measured: every HUD label's drawn text
-// lies inside its frame, the day and the minutes never meet, and the orange cat's outline meets
-// none of the HUD. Each state's screenshot is left in the test folder for a look.
+// lies inside its frame, every store price inside its pill, the day and the minutes never meet, and the
+// orange cat's outline meets none of the HUD. Each state's screenshot is left in the test folder for a look.
 #include "FieldFixture.h"
 
 #include "engine/render/Camera.h"
@@ -43,6 +43,19 @@ Box frameOf(const engine::Node& n) {
              {r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}})
         box.add(l->toPixels.apply(c));
     return box;
+}
+
+// A store button's price pill is part of the button's own sprite (sprites/ui/store_button.svg: a
+// 132×44 rounded rect at 16,150 of 164×220 with a 5-px stroke), so the label's frame proves nothing
+// about it: this is the pill's inside, scaled to the button.
+Box pillOf(const engine::Node& button) {
+    Box f = frameOf(button), pill;
+    auto at = [&](float x, float y) {
+        return engine::Vec2{f.l + (f.r - f.l) * x / 164, f.t + (f.b - f.t) * y / 220};
+    };
+    pill.add(at(18.5f, 152.5f));
+    pill.add(at(145.5f, 191.5f));
+    return pill;
 }
 
 Box textOf(engine::Node& n) {
@@ -110,6 +123,7 @@ TEST_F(ScreenLayout, ExtremeStatesKeepEveryLabelInItsFrameAndTheOrangeCatOffTheH
         {"the base form near the top", top - 1, 0, 100, 1'000'000'000, 3},
         {"form 1 near the top", top - 1, 1, 1000, 1'000'000'000, 3},
         {"form 2 near the top", top - 1, 2, 10000, 1'000'000'000, 3},
+        {"form 3 at level 49, a seven-digit feed price", 454, 3, 100, 1'000'000'000, 3},
         {"form 3 near the top, the largest feed price", top - 1, 3, 100000, 1'000'000'000, 3},
         {"form 3 at the top level", top, 3, 999999, INT64_MAX, 30},
     };
@@ -146,6 +160,12 @@ TEST_F(ScreenLayout, ExtremeStatesKeepEveryLabelInItsFrameAndTheOrangeCatOffTheH
             ASSERT_FALSE(text.empty()) << what << ": " << label << " was drawn";
             EXPECT_TRUE(text.inside(box))
                 << what << ": " << label << " " << text << " leaves " << frame << " " << box;
+        }
+        for (const char* button : {"baimao", "heimao", "lanmao", "hongmao", "chuzheng", "jumaoshiyong"}) {
+            engine::Node& b = m.at(std::string("store/") + button);
+            Box text = textOf(*b.findChild("Text")), pill = pillOf(b);
+            EXPECT_TRUE(text.inside(pill))
+                << what << ": " << button << "'s price " << text << " leaves its pill " << pill;
         }
         EXPECT_FALSE(textOf(m.at("biaoti/xianshi")).meets(textOf(m.at("biaoti/Text"))))
             << what << ": the day meets the minutes";

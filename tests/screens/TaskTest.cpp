@@ -5,6 +5,7 @@
 #include "screens/newUI.h"
 #include "screens/taskSystem.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
 
@@ -36,6 +37,23 @@ TEST(TaskRules, ARuleIsDoneOnceItsFigureReachesTheGoal) {
     };
     for (auto [rule, goal, done] : cases)
         EXPECT_EQ(Task::TaskRules::达成(rule, goal, p), done) << rule << " " << goal;
+}
+
+TEST(TaskRules, AnEventRuleNamesItsEventAndNoFigureFinishesIt) {
+    // (rule, the event it waits for, or "" for none)
+    const std::pair<const char*, const char*> cases[] = {
+        {"事件:出征归来", "出征归来"},
+        {"事件:抽奖次数", "抽奖次数"},
+        {"出征归来", ""},
+        {"事件:", ""},
+        {"猫数量", ""},
+        {"", ""},
+    };
+    for (auto [rule, event] : cases)
+        EXPECT_EQ(Task::TaskRules::事件名(rule).value_or(""), event) << rule;
+    Task::任务进度 p;
+    p.猫数量 = 99;
+    EXPECT_FALSE(Task::TaskRules::达成("事件:出征归来", 0, p));
 }
 
 class Tasks : public fieldtest::Field {
@@ -114,6 +132,25 @@ TEST_F(Tasks, EachStateShowsItsButtonAndACompletedRowItsStamp) {
     auto* go = tovrel::findNode(game->scene(), std::string(kTasks) + "/面板/视窗/任务栏/2/按钮")
                    ->getComponent<engine::ui::Image>();
     EXPECT_EQ(go->sprite(), tasks().按钮状态前往);
+    // Only the completed row's button fades, and its stamp lies on it rather than beside it.
+    for (int k = 1; k <= 3; ++k) {
+        engine::Node* row =
+            tovrel::findNode(game->scene(), std::string(kTasks) + "/面板/视窗/任务栏/" + std::to_string(k));
+        EXPECT_EQ(row->findChild("按钮")->getComponent<engine::ui::Image>()->color.a < 1, k == 3) << k;
+    }
+    game->frames(2);
+    engine::Node* done = tovrel::findNode(game->scene(), std::string(kTasks) + "/面板/视窗/任务栏/3");
+    auto button = engine::ui::Canvas::layoutOf(*done->findChild("按钮"));
+    auto stamp = engine::ui::Canvas::layoutOf(*done->findChild("已完成"));
+    ASSERT_TRUE(button && stamp);
+    engine::Vec2 c =
+        stamp->toPixels.apply({stamp->rect.x + stamp->rect.w / 2, stamp->rect.y + stamp->rect.h / 2});
+    engine::Vec2 a = button->toPixels.apply({button->rect.x, button->rect.y});
+    engine::Vec2 b =
+        button->toPixels.apply({button->rect.x + button->rect.w, button->rect.y + button->rect.h});
+    EXPECT_TRUE(c.x > std::min(a.x, b.x) && c.x < std::max(a.x, b.x) && c.y > std::min(a.y, b.y) &&
+                c.y < std::max(a.y, b.y))
+        << "the stamp's middle " << c.x << "," << c.y << " is off its button";
     // The detail page shows how far each is: the rule's figure against its goal.
     const std::pair<int, const char*> pages[] = {{1, "进度 1/1 · 奖励 100 资源"},
                                                  {2, "进度 0/9 · 奖励 200 资源"}};
@@ -149,6 +186,61 @@ TEST_F(Tasks, AFinishedTaskPaysItsAwardOnceAndTheNextStartKnowsIt) {
     ui().前往按钮点击();
     EXPECT_FALSE(tovrel::findNode(game->scene(), std::string(kTasks) + "/奖励弹窗")->activeSelf())
         << "a completed task opens no award";
+}
+
+// The game's own table: 4 waits for a cat home from its expedition, 12 for a picked-up parcel.
+TEST_F(Tasks, ACatHomeFromItsExpeditionAndAPickedUpParcelReadyTheirTasksForTheNextStartToo) {
+    tovrel::SaveRecord r = record(100, {{1, {{1, 0, false}}}});
+    r.outline -= 65;
+    start(r);
+    play("tap node Main_t/Main/时限奖励/1\nwait 10\n");
+    game->frames(12);
+    EXPECT_EQ(tasks().获取任务信息(12).任务状态, 2);
+    EXPECT_EQ(tasks().获取任务信息(4).任务状态, 1);
+
+    ui().任务打开();
+    ui().设置信息(4);
+    EXPECT_EQ(label("面板/任务描述/要求/Text"), "进度 0/1 · 奖励 800 资源");
+    game->gm().chuzhengzuoshang(false);
+    game->seconds(21);
+    EXPECT_EQ(tasks().获取任务信息(4).任务状态, 1) << "still on its way home";
+    game->seconds(20);
+    EXPECT_EQ(tasks().获取任务信息(4).任务状态, 2);
+    ui().设置信息(4);
+    EXPECT_EQ(label("面板/任务描述/要求/Text"), "进度 1/1 · 奖励 800 资源");
+    // Events nothing reports yet, or no task waits for, move nothing.
+    tasks().报告事件("猫数量");
+    tasks().报告事件("");
+    for (int k : {7, 9})
+        EXPECT_EQ(tasks().获取任务信息(k).任务状态, 1) << k;
+    game->seconds(6);
+    game->quit();
+    auto states = coretest::saved(dir, "newComponent");
+    EXPECT_EQ(states["4"]["info"], 2);
+    EXPECT_EQ(states["12"]["info"], 2);
+}
+
+TEST_F(Tasks, AnEventRuleWithAGoalPastOneIsWarnedAboutAndNeverReady) {
+    nlohmann::json t = {{"1",
+                         {{"name", "抽三次"},
+                          {"described", ""},
+                          {"award", 10001},
+                          {"rule", "事件:抽奖次数"},
+                          {"goal", 3},
+                          {"ziyuan", 100}}},
+                        {"2",
+                         {{"name", "抽一次"},
+                          {"described", ""},
+                          {"award", 10001},
+                          {"rule", "事件:抽奖次数"},
+                          {"goal", 1},
+                          {"ziyuan", 100}}}};
+    fs::create_directories(tables / "Config");
+    coretest::spit(tables / "Config/任务.json", t.dump());
+    start(record(0));
+    Task::taskSystemBase::报告(game->scene(), "抽奖次数");
+    EXPECT_EQ(tasks().获取任务信息(1).任务状态, 1);
+    EXPECT_EQ(tasks().获取任务信息(2).任务状态, 2);
 }
 
 TEST_F(Tasks, TheMouseWheelScrollsTheListUnderThePointerWithinItsRows) {
