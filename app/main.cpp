@@ -6,8 +6,16 @@
 
 #include <iostream>
 #include <spdlog/spdlog.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Sprite rasters come and go as sizes change; from the heap glibc keeps their pages after a free,
+    // so a long session's resident memory follows its peak. Mapped on their own they go back at once.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::vector<std::string> args(argv, argv + argc);
     auto parsed = engine::parseCommandLine(args, std::cout, std::cerr);
     if (!parsed.options) return parsed.exitCode;

@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "                   [--kills N] [--kill-frames N] [--cats N] [--max-growth PERCENT] "
     "[--known-bank-first]\n"
     "  soak: SEGMENTS runs of FRAMES frames each, some ended by SIGTERM; fails when a run's resident\n"
-    "        memory in its last third passes its first third's peak by more than PERCENT (default 15)\n"
+    "        memory in its last third passes its middle third's peak by more than PERCENT (default 15)\n"
     "  kill: KILLS runs of up to KILL-FRAMES frames each, SIGKILLed at a random moment\n"
     "  --known-bank-first  report, without failing, saves whose bank is ahead of their roster\n";
 
@@ -184,7 +184,8 @@ struct Sample {
     long kib;
 };
 
-// Whether a run's memory keeps growing: its last third's peak against its first third's.
+// Whether a run's memory keeps growing: its last third's peak against its middle third's. The first
+// third is the warm-up (the textures of the screens and of the cats the fingers buy), not growth.
 struct Growth {
     long firstPeak = 0, lastPeak = 0;
     bool measured = false;
@@ -194,7 +195,7 @@ Growth growthOf(const std::vector<Sample>& s) {
     Growth g;
     if (s.size() < 6) return g;
     size_t third = s.size() / 3;
-    for (size_t i = 0; i < third; ++i)
+    for (size_t i = third; i < 2 * third; ++i)
         g.firstPeak = std::max(g.firstPeak, s[i].kib);
     for (size_t i = s.size() - third; i < s.size(); ++i)
         g.lastPeak = std::max(g.lastPeak, s[i].kib);
@@ -316,7 +317,7 @@ private:
                         where.c_str(), frames, seconds, frames / seconds, termAt ? ", ended by SIGTERM" : "",
                         samples.empty() ? 0.0 : mib(samples.front().kib),
                         samples.empty() ? 0.0 : mib(samples.back().kib), mib(peak));
-            if (g.measured) std::printf(", last third's peak %+.1f %% on the first third's", g.percent());
+            if (g.measured) std::printf(", last third's peak %+.1f %% on the middle third's", g.percent());
             std::printf("\n");
             if (g.measured && g.percent() > o_.maxGrowth)
                 fail(where, {"resident memory kept growing: " + std::to_string(mib(g.firstPeak)) + " → " +

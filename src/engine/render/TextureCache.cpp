@@ -19,6 +19,10 @@ constexpr int kMaxSide = 4096;
 constexpr uint64_t kUnusedFrames = 240;
 // While a path keeps getting new sizes (a scale animation), sizes snap to steps of 2^(1/4).
 constexpr uint64_t kAnimatingFrames = 10;
+// A path drawn at more sizes than this (an image whose size creeps slower than an animation) keeps
+// only the sizes of the last half second: without this every size it passes through stays 4 s.
+constexpr size_t kManySizes = 4;
+constexpr uint64_t kUnusedManyFrames = 30;
 
 // A turned image keeps this many angles (cats of one size share an image and sway apart); one that
 // spins through more is turned again as it goes.
@@ -436,15 +440,17 @@ void TextureCache::endFrame() {
         }
     }
     std::erase_if(seen_, [&](const auto& kv) { return kv.second + kUnusedTurnFrames < frame_; });
-    for (auto& [path, src] : sources_)
+    for (auto& [path, src] : sources_) {
+        uint64_t keep = src.sizes.size() > kManySizes ? kUnusedManyFrames : kUnusedFrames;
         std::erase_if(src.sizes, [&](const Sized& z) {
-            if (z.lastUsed + kUnusedFrames >= frame_) return false;
+            if (z.lastUsed + keep >= frame_) return false;
             if (!z.texture) return true;
             forgetUpright(z.texture);
             opaque_.erase(z.texture);
             SDL_DestroyTexture(z.texture);
             return true;
         });
+    }
     ++frame_;
 }
 
