@@ -9,6 +9,7 @@
 #include "core/Main_Jumao.h"
 #include "core/MaoMoudleBase.h"
 #include "core/SceneLinks.h"
+#include "core/taskSystemBase.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
@@ -116,6 +117,7 @@ void mUIScript::抽奖开始(bool 权重增加) {
     setLabel(出卡 ? 出卡->findChild("奖品") : nullptr, 奖品名(prize));
     mj->每日抽奖次数 -= 1;
     抽奖计数文本();
+    Task::taskSystemBase::报告(scene(), "抽奖次数");
     if (GameMain* g = gm()) g->saveData();
 }
 

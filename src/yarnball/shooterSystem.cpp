@@ -2,6 +2,7 @@
 
 #include "core/GameMain.h"
 #include "core/SceneLinks.h"
+#include "core/taskSystemBase.h"
 #include "services/SoundManager.h"
 #include "yarnball/YarnballRules.h"
 #include "yarnball/liziSystem.h"
@@ -474,6 +475,7 @@ void shooterSystem::jieSuan(int type) {
     if (gm) gm->getAward = R;
     if (SoundManager* s = SoundManager::Instance(scene())) s->PlayBGM(SoundName::jiesuan, 1);
     if (gm && gameType == 1) gm->addGameSize();
+    Task::taskSystemBase::报告(scene(), "毛线球局数");
     show(ui("Canvas/shoot/clock"), false);
     清场();
     恢复镜头();

@@ -4,6 +4,8 @@
 #include "PanelFixture.h"
 #include "core/GameMain.h"
 #include "core/LotteryRules.h"
+#include "core/SceneLinks.h"
+#include "core/taskSystemBase.h"
 
 namespace {
 
@@ -41,6 +43,10 @@ TEST_F(Lottery, TheFirstDrawGivesTheYellowCatgirlAfterTheRevealAndTheCountDrops)
     EXPECT_EQ(ui().抽奖奖励, 9);
     EXPECT_EQ(mj().每日抽奖次数, 4);
     EXPECT_EQ(mj().每日抽奖第一次, 0);
+    auto* tasks =
+        tovrel::findNode(game->scene(), "Main_t/Main/Canvas/任务")->getComponent<Task::taskSystemBase>();
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->taskList[9].任务状态, 2) << "the draw task is ready";
     EXPECT_EQ(catgirls(5), 0) << "handed out only after the reveal";
     game->seconds(4.2);
     EXPECT_EQ(catgirls(5), 1);

@@ -3,6 +3,9 @@
 // the main screen to be paid. Screenshots of the way go to $YARN_SHOTS when it is set.
 #include "yarnball/YarnballFixture.h"
 
+#include "core/SceneLinks.h"
+#include "core/taskSystemBase.h"
+
 namespace {
 
 using yarntest::Match;
@@ -41,6 +44,10 @@ TEST_F(Flow, ANormalMatchThroughThePointerIsPaidOnceIntoTheBank) {
     for (int t = 0; t < 5; ++t)
         points += (t + 1) * (mao().合并数[t] + mao().吞噬数[t]);
     EXPECT_EQ(mao().fenshu, points) << "every point came from a merge or a swallow";
+    auto* tasks =
+        tovrel::findNode(game->scene(), "Main_t/Main/Canvas/任务")->getComponent<Task::taskSystemBase>();
+    ASSERT_NE(tasks, nullptr);
+    EXPECT_EQ(tasks->taskList[7].任务状态, 2) << "a finished match readies its task";
     int pay = game->gm().getAward;
     int64_t bank = mj().mZhi.ziyuan;
     play("wait 30\n" + shot("07_settlement") +
