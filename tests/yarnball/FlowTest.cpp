@@ -29,7 +29,7 @@ TEST_F(Flow, ANormalMatchThroughThePointerIsPaidOnceIntoTheBank) {
     begin(yarntest::seenGuide(1000));
     play(shot("04_main_before"));
     game->frames(2);
-    enter(true);
+    enterByTouch(true);
     play(shot("05_match_start"));
     game->frames(2);
     playUntilSettled(20);
@@ -60,8 +60,10 @@ TEST_F(Flow, ANormalMatchThroughThePointerIsPaidOnceIntoTheBank) {
 }
 
 TEST_F(Flow, APkMatchAgainstTheComputer) {
-    begin(yarntest::seenGuide(1000));
-    enter(false);
+    tovrel::SaveRecord r = yarntest::seenGuide(1000);
+    r.growUp = 57; // level 15 opens the PK entry
+    begin(r);
+    enterByTouch(false);
     // A shorter phase than the real minute keeps the run quick; everything else is as played.
     mao().gameTime = diren().gameTime = 24;
     playUntilSettled(9);

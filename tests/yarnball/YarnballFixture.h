@@ -32,15 +32,27 @@ inline std::string shot(const std::string& name) {
 class Match : public fieldtest::Field {
 protected:
     // The overlay fades in, fills its bar and switches; a little more lets the balls start.
-    static constexpr int kEnterFrames = 240;
+    static constexpr int kEnterFrames = 600;
 
     coretest::Game& begin(const tovrel::SaveRecord& r = seenGuide()) { return start(r); }
     // Through the overlay, as the entries call it: normal (true) or PK (false).
     void enter(bool normal) {
         game->gm().jiazaijiemian(1, normal);
+        waitForTheMatch();
+    }
+    // As a player enters: the menu's yarn ball for a normal match, the orange-cat panel's PK entry
+    // (open from level 15) for a match against the computer.
+    void enterByTouch(bool normal) {
+        play(normal ? "tap node Main_t/Main/Canvas/菜单/anniu_tanqiu\n"
+                    : "tap node Main_t/Main/Canvas/菜单/anniu_shezhi\nwait 60\n"
+                      "tap node Main_t/Main/Canvas/shezhi/Content/otherGame\n");
+        waitForTheMatch();
+    }
+    void waitForTheMatch() {
         for (int i = 0; i < kEnterFrames && !(mao().比赛中 && mao().qiu); ++i)
             game->frames(1);
-        ASSERT_TRUE(mao().比赛中) << "the match never started";
+        ASSERT_TRUE(mao().比赛中) << "the match never started: tip \"" << mj().提示文本 << "\", pk plays "
+                                  << game->gm().pkSize << ", level " << game->gm().getCurLevel().x;
         // The overlay still takes the pointer while it fades out.
         for (int i = 0; i < 60 && copies("jiazai(Clone)") > 0; ++i)
             game->frames(1);
