@@ -289,6 +289,10 @@ TEST_F(Expedition, NormalEntriesCountUntilTheDayIsUsedUpAndOpenTheMatchOnceItExi
 
 TEST_F(Expedition, TheStoresEntryButtonAndTheMenusBallShareTheDaysEntriesItsLabelCounts) {
     start(record(0));
+    // Without a match behind the loading screen each entry only counts, so both taps reach the screen.
+    engine::Node& bare = game->scene().createNode("jiazai (no match)");
+    bare.setActive(false);
+    game->gm().jiazaiObj = &bare;
     play("wait 5\ntap node Main_t/Main/Canvas/store/chuzheng\nwait 40\n"
          "tap node Main_t/Main/Canvas/菜单/anniu_tanqiu\nwait 5\n");
     game->frames(60);
