@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "                   [--kills N] [--kill-frames N] [--cats N] [--max-growth PERCENT] "
     "[--known-bank-first]\n"
     "  soak: SEGMENTS runs of FRAMES frames each, some ended by SIGTERM; fails when a run's resident\n"
-    "        memory in its last third passes its middle third's peak by more than PERCENT (default 15)\n"
+    "        memory in its last third passes every earlier peak by more than PERCENT (default 15)\n"
     "  kill: KILLS runs of up to KILL-FRAMES frames each, SIGKILLed at a random moment\n"
     "  --known-bank-first  report, without failing, saves whose bank is ahead of their roster\n";
 
@@ -184,20 +184,23 @@ struct Sample {
     long kib;
 };
 
-// Whether a run's memory keeps growing: its last third's peak against its middle third's. The first
-// third is the warm-up (the textures of the screens and of the cats the fingers buy), not growth.
+// Whether memory keeps growing: a run's last third's peak against everything seen before it (the
+// rest of the run and the runs before). A run's start is its warm-up (the screens' textures and the
+// cats the fingers buy), and how high play goes depends on what the fingers did: neither is growth,
+// but a peak above every earlier one is.
 struct Growth {
     long firstPeak = 0, lastPeak = 0;
     bool measured = false;
     double percent() const { return firstPeak ? 100.0 * (lastPeak - firstPeak) / firstPeak : 0; }
 };
-Growth growthOf(const std::vector<Sample>& s) {
+Growth growthOf(const std::vector<Sample>& s, long earlierPeak = 0) {
     Growth g;
     if (s.size() < 6) return g;
-    size_t third = s.size() / 3;
-    for (size_t i = third; i < 2 * third; ++i)
+    size_t last = s.size() - s.size() / 3;
+    g.firstPeak = earlierPeak;
+    for (size_t i = 0; i < last; ++i)
         g.firstPeak = std::max(g.firstPeak, s[i].kib);
-    for (size_t i = s.size() - third; i < s.size(); ++i)
+    for (size_t i = last; i < s.size(); ++i)
         g.lastPeak = std::max(g.lastPeak, s[i].kib);
     g.measured = true;
     return g;
@@ -257,6 +260,7 @@ private:
 
     void soak() {
         std::vector<Sample> starts;
+        long earlierPeak = 0;
         long firstKib = 0, lastKib = 0;
         uint64_t allFrames = 0;
         double allSeconds = 0;
@@ -304,20 +308,24 @@ private:
                  differences(persistentOf(last), persistentOf(saved.record), "the last dump", "the save"));
             saved_ = persistentOf(saved.record);
 
-            Growth g = growthOf(samples);
+            Growth g = growthOf(samples, earlierPeak);
             long peak = 0;
             for (const auto& x : samples)
                 peak = std::max(peak, x.kib);
+            earlierPeak = std::max(earlierPeak, peak);
             if (!samples.empty()) {
                 if (!firstKib) firstKib = samples.front().kib;
                 lastKib = samples.back().kib;
-                starts.push_back({0, g.measured ? g.firstPeak : samples.front().kib});
+                long startPeak = 0;
+                for (size_t i = 0; i < std::max<size_t>(1, samples.size() / 3); ++i)
+                    startPeak = std::max(startPeak, samples[i].kib);
+                starts.push_back({0, startPeak});
             }
             std::printf("%s: %d frames in %.1f s (%.0f frames/s)%s; resident %.0f → %.0f MiB, peak %.0f",
                         where.c_str(), frames, seconds, frames / seconds, termAt ? ", ended by SIGTERM" : "",
                         samples.empty() ? 0.0 : mib(samples.front().kib),
                         samples.empty() ? 0.0 : mib(samples.back().kib), mib(peak));
-            if (g.measured) std::printf(", last third's peak %+.1f %% on the middle third's", g.percent());
+            if (g.measured) std::printf(", last third's peak %+.1f %% on the peak before it", g.percent());
             std::printf("\n");
             if (g.measured && g.percent() > o_.maxGrowth)
                 fail(where, {"resident memory kept growing: " + std::to_string(mib(g.firstPeak)) + " → " +
