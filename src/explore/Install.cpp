@@ -68,12 +68,15 @@ void installExplore(engine::EngineSetup& setup) {
         if (a.is_array() && a.size() == 2 && a[0].is_number_integer() && a[1].is_number_integer())
             m.改变大小(a[0].get<int>(), a[1].get<int>());
     });
-    for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (Mapdir::*)(int)>>{
-             {"改变类型", &Mapdir::改变类型}, {"选择", &Mapdir::选择}, {"翻页", &Mapdir::翻页}})
-        b.addMethod<Mapdir>(name, std::function<void(Mapdir&, const nlohmann::json&)>(
-                                      [fn](Mapdir& m, const nlohmann::json& a) {
-                                          if (a.is_number_integer()) (m.*fn)(a.get<int>());
-                                      }));
+    for (const auto& entry : std::initializer_list<std::pair<const char*, void (Mapdir::*)(int)>>{
+             {"改变类型", &Mapdir::改变类型}, {"选择", &Mapdir::选择}, {"翻页", &Mapdir::翻页}}) {
+        // A copy, not the structured binding: clang does not capture those.
+        auto fn = entry.second;
+        b.addMethod<Mapdir>(entry.first, std::function<void(Mapdir&, const nlohmann::json&)>(
+                                             [fn](Mapdir& m, const nlohmann::json& a) {
+                                                 if (a.is_number_integer()) (m.*fn)(a.get<int>());
+                                             }));
+    }
     b.addMethod<lvChange>("选择关卡", &lvChange::选择关卡);
     b.addMethod<test>("生成升级", &test::生成升级);
     // The played level, not the template every copy is made from.

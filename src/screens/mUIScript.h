@@ -53,7 +53,7 @@ public:
     void gengxinTizhong();
     void gengxinEX();
     void gengxinOtherGameClock();
-    void gengxinPkSize();
+    void gengxinPkSize() override;
     void musicValue(float even);
     // The panel's weight for growth G, size B and form counter F, before the label's formatting.
     static float 体重(int growUp, float BigNum, int 拟态);
