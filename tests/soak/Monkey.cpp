@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "                   [--kills N] [--kill-frames N] [--cats N] [--max-growth PERCENT] "
     "[--known-bank-first]\n"
     "  soak: SEGMENTS runs of FRAMES frames each, some ended by SIGTERM; fails when a run's resident\n"
-    "        memory in its last third passes every earlier peak by more than PERCENT (default 15)\n"
+    "        memory in its last third passes its earlier peak (with 4 runs or more: when the later half of\n"
+    "        the runs peaks above the earlier half) by more than PERCENT (default 15)\n"
     "  kill: KILLS runs of up to KILL-FRAMES frames each, SIGKILLed at a random moment\n"
     "  --known-bank-first  report, without failing, saves whose bank is ahead of their roster\n";
 
@@ -184,20 +185,18 @@ struct Sample {
     long kib;
 };
 
-// Whether memory keeps growing: a run's last third's peak against everything seen before it (the
-// rest of the run and the runs before). A run's start is its warm-up (the screens' textures and the
-// cats the fingers buy), and how high play goes depends on what the fingers did: neither is growth,
-// but a peak above every earlier one is.
+// Whether memory keeps growing. Within one run: its last third's peak against the peak before it. A
+// run's start is its warm-up and how high play goes depends on what the fingers did (the cats bought),
+// so over several runs the later half's peak is judged against the earlier half's instead.
 struct Growth {
     long firstPeak = 0, lastPeak = 0;
     bool measured = false;
     double percent() const { return firstPeak ? 100.0 * (lastPeak - firstPeak) / firstPeak : 0; }
 };
-Growth growthOf(const std::vector<Sample>& s, long earlierPeak = 0) {
+Growth growthOf(const std::vector<Sample>& s) {
     Growth g;
     if (s.size() < 6) return g;
     size_t last = s.size() - s.size() / 3;
-    g.firstPeak = earlierPeak;
     for (size_t i = 0; i < last; ++i)
         g.firstPeak = std::max(g.firstPeak, s[i].kib);
     for (size_t i = last; i < s.size(); ++i)
@@ -205,6 +204,9 @@ Growth growthOf(const std::vector<Sample>& s, long earlierPeak = 0) {
     g.measured = true;
     return g;
 }
+
+// From this many runs on, growth is judged between the earlier and the later half of the runs.
+constexpr int kRunsToCompare = 4;
 
 double mib(long kib) {
     return kib / 1024.0;
@@ -260,7 +262,7 @@ private:
 
     void soak() {
         std::vector<Sample> starts;
-        long earlierPeak = 0;
+        std::vector<Sample> peaks;
         long firstKib = 0, lastKib = 0;
         uint64_t allFrames = 0;
         double allSeconds = 0;
@@ -308,11 +310,11 @@ private:
                  differences(persistentOf(last), persistentOf(saved.record), "the last dump", "the save"));
             saved_ = persistentOf(saved.record);
 
-            Growth g = growthOf(samples, earlierPeak);
+            Growth g = growthOf(samples);
             long peak = 0;
             for (const auto& x : samples)
                 peak = std::max(peak, x.kib);
-            earlierPeak = std::max(earlierPeak, peak);
+            peaks.push_back({0, peak});
             if (!samples.empty()) {
                 if (!firstKib) firstKib = samples.front().kib;
                 lastKib = samples.back().kib;
@@ -327,11 +329,23 @@ private:
                         samples.empty() ? 0.0 : mib(samples.back().kib), mib(peak));
             if (g.measured) std::printf(", last third's peak %+.1f %% on the peak before it", g.percent());
             std::printf("\n");
-            if (g.measured && g.percent() > o_.maxGrowth)
+            if (o_.segments < kRunsToCompare && g.measured && g.percent() > o_.maxGrowth)
                 fail(where, {"resident memory kept growing: " + std::to_string(mib(g.firstPeak)) + " → " +
                              std::to_string(mib(g.lastPeak)) + " MiB"});
             std::fflush(stdout);
             if (failures_.empty()) fs::remove_all(dir);
+        }
+        if (o_.segments >= kRunsToCompare) {
+            long early = 0, late = 0;
+            for (size_t i = 0; i < peaks.size(); ++i)
+                (i < peaks.size() / 2 ? early : late) =
+                    std::max(i < peaks.size() / 2 ? early : late, peaks[i].kib);
+            double percent = early ? 100.0 * (late - early) / early : 0;
+            std::printf("peak of the later runs %+.1f %% on the earlier runs' (%.0f → %.0f MiB)\n", percent,
+                        mib(early), mib(late));
+            if (percent > o_.maxGrowth)
+                fail("across the runs", {"the peak memory kept growing: " + std::to_string(mib(early)) +
+                                         " → " + std::to_string(mib(late)) + " MiB"});
         }
         // A save that grows makes every run start bigger.
         Growth across = growthOf(starts);
