@@ -218,6 +218,8 @@ private:
     // Lottery.
     void 抽奖每步();
     void 抽奖计数文本();
+    // The count the open panel shows, so a day's new draws reach it while it stays open.
+    int 显示抽奖次数_ = -1;
     void 奖励资源(int64_t n);
 
     // Once a second the task list learns what was done, and the task button's dot says if any is ready.
