@@ -2,12 +2,11 @@
 // messages name members, never their values.
 #include "platform/AccountSettings.h"
 
-#include "engine/io/Files.h"
+#include "platform/SettingsFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 namespace tovrel {
 namespace {
@@ -128,17 +127,7 @@ AccountSettings AccountSettings::parse(std::string_view text, std::vector<std::s
 }
 
 AccountSettings AccountSettings::load(const engine::DataFolder* data) {
-    if (!data || !data->exists(kFile)) return {};
-    auto text = engine::readFile(data->path(kFile));
-    if (!text) {
-        spdlog::warn("account.json cannot be read; sign-in uses the local stand-in");
-        return {};
-    }
-    std::vector<std::string> problems;
-    AccountSettings s = parse(*text, &problems);
-    for (const auto& p : problems)
-        spdlog::warn("{}", p);
-    return s;
+    return loadSettingsFile<AccountSettings>(data, "sign-in uses the local stand-in");
 }
 
 } // namespace tovrel

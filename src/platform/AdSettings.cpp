@@ -2,12 +2,11 @@
 // members but never their values (the app key is a secret; parser messages would quote it).
 #include "platform/AdSettings.h"
 
-#include "engine/io/Files.h"
+#include "platform/SettingsFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 namespace tovrel {
 namespace {
@@ -130,17 +129,7 @@ AdSettings AdSettings::parse(std::string_view text, std::vector<std::string>* pr
 }
 
 AdSettings AdSettings::load(const engine::DataFolder* data) {
-    if (!data || !data->exists(kFile)) return {};
-    auto text = engine::readFile(data->path(kFile));
-    if (!text) {
-        spdlog::warn("ads.json cannot be read; adverts use the local stand-in");
-        return {};
-    }
-    std::vector<std::string> problems;
-    AdSettings s = parse(*text, &problems);
-    for (const auto& p : problems)
-        spdlog::warn("{}", p);
-    return s;
+    return loadSettingsFile<AdSettings>(data, "adverts use the local stand-in");
 }
 
 } // namespace tovrel
