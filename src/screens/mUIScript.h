@@ -36,6 +36,11 @@ public:
     bool 挡住猫() const override;
     // The topmost open panel or page closes, as the back key does; false when none was open.
     bool 关闭最上层();
+    // The back key: the topmost window first; with none open a tip, and a second press within
+    // kQuitWindow seconds quits.
+    void 返回键();
+    static constexpr double kQuitWindow = 2.0;
+    double 上次返回_ = -1;
 
     // ---- Orange-cat panel and volume (mUIScript_panels.cpp) ----
     // 0 closed, 1 opening or open, 2 closing.
@@ -94,6 +99,9 @@ public:
     std::string 提示板图;
     void openGuanyuwomen();
     void closeGuanyuwomen() override;
+    // What the about page's 好评 and 吐槽 say.
+    static constexpr const char* kHaopingTishi = "谢谢喜欢喵~ 去应用商店给我们打个好评吧！";
+    static constexpr const char* kTucaoTishi = "喵呜~ 有想吐槽的, 请到应用商店的评论区告诉我们吧！";
     void pinglun();
     void clocePinglun();
     void clickAudio();

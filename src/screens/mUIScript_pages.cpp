@@ -25,12 +25,15 @@ void mUIScript::closeGuanyuwomen() {
     音效("zhanting");
 }
 
+// The store's review page is outside the game (and the desktop has none): a tip stands in for it.
 void mUIScript::pinglun() {
     音效("jiazaiwancheng");
+    if (Main_Jumao* mj = roster()) mj->xieRuTishi(kHaopingTishi);
 }
 
 void mUIScript::clocePinglun() {
     音效("jiazaiwancheng");
+    if (Main_Jumao* mj = roster()) mj->xieRuTishi(kTucaoTishi);
 }
 
 void mUIScript::clickAudio() {
