@@ -149,6 +149,8 @@ void mUIScript::返回键() {
         上次返回_ = -1;
         return;
     }
+    // A window still sliding in or out is not the bare main screen.
+    if (挡住猫()) return;
     double now = scene().time().realTime;
     if (上次返回_ >= 0 && now - 上次返回_ <= kQuitWindow) {
         if (auto* app = scene().service<engine::Application>()) app->requestQuit();

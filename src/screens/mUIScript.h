@@ -100,8 +100,8 @@ public:
     void openGuanyuwomen();
     void closeGuanyuwomen() override;
     // What the about page's 好评 and 吐槽 say.
-    static constexpr const char* kHaopingTishi = "谢谢喜欢喵~ 去应用商店给我们打个好评吧！";
-    static constexpr const char* kTucaoTishi = "喵呜~ 有想吐槽的, 请到应用商店的评论区告诉我们吧！";
+    static constexpr const char* kHaopingTishi = "谢谢喜欢喵~\n去应用商店给我们打个好评吧！";
+    static constexpr const char* kTucaoTishi = "喵呜~ 有想吐槽的,\n请到商店评论区告诉我们吧！";
     void pinglun();
     void clocePinglun();
     void clickAudio();

@@ -181,7 +181,10 @@ TEST_F(Panel, TheAboutPagesRatingButtonsSayWhereToRateAndWhereToComplain) {
         play(kSettings + "wait 60\ntap node Main_t/Main/Canvas/shezhi/Content/关于\nwait 40\ntap node " +
              "Main_t/Main/Canvas/guanyuwomen/" + button + "\n");
         game->frames(105);
-        EXPECT_EQ(game->roster().提示文本, tip) << button;
+        EXPECT_EQ(game->roster().提示窗口文本, tip) << button;
+        EXPECT_TRUE(at("Main_t/Main/Canvas/tishichuangkouguanbi")->activeSelf()) << "over the page";
+        play("tap node Main_t/Main/Canvas/tishichuangkou/好的\n");
+        game->frames(40);
         EXPECT_TRUE(at("Main_t/Main/Canvas/guangyuwomenguanbi")->activeSelf()) << "the page stays open";
         game.reset();
     }
