@@ -29,9 +29,19 @@ std::pair<engine::Node*, MaoMoveBase*> Main_Jumao::复制猫(int templateIndex, 
         throw std::runtime_error("no cat template " + std::to_string(templateIndex));
     engine::Node* parent = findNode(scene(), "Main_t/Main/maoguanli");
     if (!parent) throw std::runtime_error("no \"maoguanli\" for the cats");
-    engine::Node& cat = scene().instantiate(*maoObj[templateIndex], parent);
     int slot = 猫总数();
-    cat.setName("mao" + std::to_string(slot));
+    // Scripts and the state dump find cats by name, so a new one never takes a name a cat still
+    // holds (one walking away or left by a merge); the count is the name whenever it is free.
+    auto taken = [parent](const std::string& name) {
+        const auto& all = parent->children();
+        return std::any_of(all.begin(), all.end(),
+                           [&](const engine::Node* c) { return !c->destroyed() && c->name() == name; });
+    };
+    std::string name = "mao" + std::to_string(slot);
+    for (int n = slot + 1; taken(name); ++n)
+        name = "mao" + std::to_string(n);
+    engine::Node& cat = scene().instantiate(*maoObj[templateIndex], parent);
+    cat.setName(name);
     cat.setLocalPosition({pos.x, pos.y, 10});
     cat.setActive(true);
     auto* move = cat.getComponent<MaoMoveBase>();

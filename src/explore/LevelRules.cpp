@@ -1,6 +1,19 @@
 #include "explore/LevelRules.h"
 
+#include <utility>
+
 namespace tovrel {
+
+namespace {
+
+// A rules type's value from its row; types without a row take the fallback.
+template <class V, size_t N> V byType(int type, const std::pair<int, V> (&rows)[N], V fallback) {
+    for (const auto& [key, value] : rows)
+        if (key == type) return value;
+    return fallback;
+}
+
+} // namespace
 
 std::optional<LevelRules::类型规则> LevelRules::规则(int type) {
     static const char* const kExplore = "猫咪们初到此地, 对于未知领域十分好奇, 探索整个区域, 经过所有路径！";
@@ -11,39 +24,18 @@ std::optional<LevelRules::类型规则> LevelRules::规则(int type) {
     static const char* const kRace = "在丛林中偶遇猫娘 <洛洛>, 和她比试比试, 谁获得的资源更多吧！ "
                                      "比对方获得资源更多, 会获得更高的评分哦~";
     static const char* const kPortal = "异次元空间开启, 似乎可以传送到另一个位置！";
-    类型规则 r;
-    switch (type) {
-    case 1:
-        r = {30, true, kNoLimit, 6, 12, 20, SoundName::目标, kExplore};
-        break;
-    case 2:
-        r = {kNoLimit, false, 25, 3, 10, 15, SoundName::探索, kGoal};
-        break;
-    case 3:
-        r = {30, true, kNoLimit, 6, 12, 20, SoundName::追逐战, kChase};
-        break;
-    case 4:
-        r = {30, false, kNoLimit, 6, 12, 20, SoundName::追逐战, kWeapon};
-        break;
-    case 5:
-        r = {kNoLimit, false, 25, 3, 10, 15, SoundName::气泡, kBubble};
-        break;
-    case 6:
-        r = {30, true, kNoLimit, 6, 12, 20, SoundName::移动城市, kChase};
-        break;
-    case 8:
-        r = {kNoLimit, false, 100, 10, 25, 50, SoundName::资源, kRace, true};
-        break;
-    case 9:
-        r = {kNoLimit, false, 25, 3, 10, 15, SoundName::传送, kPortal};
-        break;
-    case 11:
-        r = {60, true, kNoLimit, 10, 20, 30, SoundName::boss战, kChase};
-        break;
-    default:
-        return std::nullopt;
-    }
-    return r;
+    static const std::pair<int, std::optional<类型规则>> kRows[] = {
+        {1, 类型规则{30, true, kNoLimit, 6, 12, 20, SoundName::目标, kExplore}},
+        {2, 类型规则{kNoLimit, false, 25, 3, 10, 15, SoundName::探索, kGoal}},
+        {3, 类型规则{30, true, kNoLimit, 6, 12, 20, SoundName::追逐战, kChase}},
+        {4, 类型规则{30, false, kNoLimit, 6, 12, 20, SoundName::追逐战, kWeapon}},
+        {5, 类型规则{kNoLimit, false, 25, 3, 10, 15, SoundName::气泡, kBubble}},
+        {6, 类型规则{30, true, kNoLimit, 6, 12, 20, SoundName::移动城市, kChase}},
+        {8, 类型规则{kNoLimit, false, 100, 10, 25, 50, SoundName::资源, kRace, true}},
+        {9, 类型规则{kNoLimit, false, 25, 3, 10, 15, SoundName::传送, kPortal}},
+        {11, 类型规则{60, true, kNoLimit, 10, 20, 30, SoundName::boss战, kChase}},
+    };
+    return byType(type, kRows, std::optional<类型规则>());
 }
 
 int LevelRules::星级(const 类型规则& r, int value) {
@@ -66,16 +58,8 @@ std::optional<int> LevelRules::资源星级(int h, int c) {
 }
 
 int LevelRules::倍数百分比(int 星级) {
-    switch (星级) {
-    case 1:
-        return 120;
-    case 2:
-        return 150;
-    case 3:
-        return 200;
-    default:
-        return 100;
-    }
+    static constexpr std::pair<int, int> kRows[] = {{1, 120}, {2, 150}, {3, 200}};
+    return byType(星级, kRows, 100);
 }
 
 int LevelRules::最终奖励(int 关卡奖励, int 星级, bool 复活三倍) {
@@ -90,26 +74,11 @@ std::string LevelRules::金币显示(int64_t num) {
 }
 
 int 探索关卡信息::*LevelRules::计数字段(int type) {
-    switch (type) {
-    case 2:
-        return &探索关卡信息::类型2;
-    case 3:
-        return &探索关卡信息::类型3;
-    case 4:
-        return &探索关卡信息::类型4;
-    case 5:
-        return &探索关卡信息::类型5;
-    case 6:
-        return &探索关卡信息::类型6;
-    case 8:
-        return &探索关卡信息::类型8;
-    case 9:
-        return &探索关卡信息::类型9;
-    case 11:
-        return &探索关卡信息::类型11;
-    default:
-        return &探索关卡信息::类型1;
-    }
+    using I = 探索关卡信息;
+    static constexpr std::pair<int, int I::*> kRows[] = {{2, &I::类型2}, {3, &I::类型3},  {4, &I::类型4},
+                                                         {5, &I::类型5}, {6, &I::类型6},  {8, &I::类型8},
+                                                         {9, &I::类型9}, {11, &I::类型11}};
+    return byType(type, kRows, &I::类型1);
 }
 
 bool LevelRules::计时(int type) {

@@ -2,12 +2,11 @@
 // messages name members, never their values.
 #include "platform/AccountSettings.h"
 
-#include "engine/io/Files.h"
+#include "platform/SettingsFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 namespace tovrel {
 namespace {
@@ -43,30 +42,7 @@ template <class E> struct Choice {
     E value;
 };
 
-struct Reader {
-    const J& doc;
-    std::vector<std::string>* problems;
-
-    void problem(std::string text) const {
-        if (problems) problems->push_back("account.json: " + std::move(text));
-    }
-    std::string text(const char* key, bool (*form)(std::string_view), const char* formName) const {
-        auto it = doc.find(key);
-        if (it == doc.end()) return {};
-        if (!it->is_string() || !form(it->get_ref<const std::string&>())) {
-            problem(std::string("\"") + key + "\" is not " + formName);
-            return {};
-        }
-        return it->get<std::string>();
-    }
-    void flag(const J& obj, const char* key, bool& out) const {
-        auto it = obj.find(key);
-        if (it == obj.end()) return;
-        if (it->is_boolean())
-            out = it->get<bool>();
-        else
-            problem(std::string("\"") + key + "\" must be true or false");
-    }
+struct Reader : SettingsReader {
     template <class E, size_t N>
     void choice(const J& obj, const char* key, E& out, const Choice<E> (&choices)[N]) const {
         auto it = obj.find(key);
@@ -97,7 +73,7 @@ AccountSettings AccountSettings::parse(std::string_view text, std::vector<std::s
             problems->push_back("account.json is not a JSON object; sign-in uses the local stand-in");
         return s;
     }
-    Reader r{doc, problems};
+    Reader r{{doc, problems, kFile}};
     s.tap.clientId = r.text("clientId", isClientId, "18 lowercase letters and digits");
     s.tap.clientToken = r.text("clientToken", isToken, "40 letters and digits");
     s.tap.serverUrl = r.text("serverUrl", isServer, "an https:// address");
@@ -128,17 +104,7 @@ AccountSettings AccountSettings::parse(std::string_view text, std::vector<std::s
 }
 
 AccountSettings AccountSettings::load(const engine::DataFolder* data) {
-    if (!data || !data->exists(kFile)) return {};
-    auto text = engine::readFile(data->path(kFile));
-    if (!text) {
-        spdlog::warn("account.json cannot be read; sign-in uses the local stand-in");
-        return {};
-    }
-    std::vector<std::string> problems;
-    AccountSettings s = parse(*text, &problems);
-    for (const auto& p : problems)
-        spdlog::warn("{}", p);
-    return s;
+    return loadSettingsFile<AccountSettings>(data, "sign-in uses the local stand-in");
 }
 
 } // namespace tovrel

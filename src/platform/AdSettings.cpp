@@ -2,12 +2,11 @@
 // members but never their values (the app key is a secret; parser messages would quote it).
 #include "platform/AdSettings.h"
 
-#include "engine/io/Files.h"
+#include "platform/SettingsFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 namespace tovrel {
 namespace {
@@ -26,31 +25,7 @@ bool isKey(std::string_view s) {
     return s.size() == 32 && allHex(s);
 }
 
-struct Reader {
-    const J& doc;
-    std::vector<std::string>* problems;
-
-    void problem(std::string text) const {
-        if (problems) problems->push_back("ads.json: " + std::move(text));
-    }
-    // A string member of the form check, or nothing (with a problem when present but wrong).
-    std::string text(const char* key, bool (*form)(std::string_view), const char* formName) const {
-        auto it = doc.find(key);
-        if (it == doc.end()) return {};
-        if (!it->is_string() || !form(it->get_ref<const std::string&>())) {
-            problem(std::string("\"") + key + "\" is not " + formName);
-            return {};
-        }
-        return it->get<std::string>();
-    }
-    void flag(const J& obj, const char* key, bool& out, const char* where) const {
-        auto it = obj.find(key);
-        if (it == obj.end()) return;
-        if (it->is_boolean())
-            out = it->get<bool>();
-        else
-            problem(std::string(where) + "\"" + key + "\" must be true or false");
-    }
+struct Reader : SettingsReader {
     void seconds(const J& obj, const char* key, float& out, float lo, float hi) const {
         auto it = obj.find(key);
         if (it == obj.end()) return;
@@ -111,7 +86,7 @@ AdSettings AdSettings::parse(std::string_view text, std::vector<std::string>* pr
         if (problems) problems->push_back("ads.json is not a JSON object; adverts use the local stand-in");
         return s;
     }
-    Reader r{doc, problems};
+    Reader r{{doc, problems, kFile}};
     s.appId = r.text("appId", isId, "a lowercase letter and 13 hexadecimal digits");
     s.appKey = r.text("appKey", isKey, "32 hexadecimal digits");
     if (s.appId.empty() != s.appKey.empty()) {
@@ -130,17 +105,7 @@ AdSettings AdSettings::parse(std::string_view text, std::vector<std::string>* pr
 }
 
 AdSettings AdSettings::load(const engine::DataFolder* data) {
-    if (!data || !data->exists(kFile)) return {};
-    auto text = engine::readFile(data->path(kFile));
-    if (!text) {
-        spdlog::warn("ads.json cannot be read; adverts use the local stand-in");
-        return {};
-    }
-    std::vector<std::string> problems;
-    AdSettings s = parse(*text, &problems);
-    for (const auto& p : problems)
-        spdlog::warn("{}", p);
-    return s;
+    return loadSettingsFile<AdSettings>(data, "adverts use the local stand-in");
 }
 
 } // namespace tovrel

@@ -36,6 +36,11 @@ public:
     bool 挡住猫() const override;
     // The topmost open panel or page closes, as the back key does; false when none was open.
     bool 关闭最上层();
+    // The back key: the topmost window first; with none open a tip, and a second press within
+    // kQuitWindow seconds quits.
+    void 返回键();
+    static constexpr double kQuitWindow = 2.0;
+    double 上次返回_ = -1;
 
     // ---- Orange-cat panel and volume (mUIScript_panels.cpp) ----
     // 0 closed, 1 opening or open, 2 closing.
@@ -94,6 +99,9 @@ public:
     std::string 提示板图;
     void openGuanyuwomen();
     void closeGuanyuwomen() override;
+    // What the about page's 好评 and 吐槽 say.
+    static constexpr const char* kHaopingTishi = "谢谢喜欢喵~\n去应用商店给我们打个好评吧！";
+    static constexpr const char* kTucaoTishi = "喵呜~ 有想吐槽的,\n请到商店评论区告诉我们吧！";
     void pinglun();
     void clocePinglun();
     void clickAudio();
@@ -218,6 +226,8 @@ private:
     // Lottery.
     void 抽奖每步();
     void 抽奖计数文本();
+    // The count the open panel shows, so a day's new draws reach it while it stays open.
+    int 显示抽奖次数_ = -1;
     void 奖励资源(int64_t n);
 
     // Once a second the task list learns what was done, and the task button's dot says if any is ready.

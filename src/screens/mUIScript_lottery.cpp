@@ -30,8 +30,10 @@ std::string 奖品名(int prize) {
 } // namespace
 
 void mUIScript::抽奖计数文本() {
-    if (Main_Jumao* mj = roster())
-        setLabel(抽奖 ? 抽奖->find("按钮1/文本/次数") : nullptr, std::to_string(mj->每日抽奖次数));
+    Main_Jumao* mj = roster();
+    if (!mj) return;
+    显示抽奖次数_ = mj->每日抽奖次数;
+    setLabel(抽奖 ? 抽奖->find("按钮1/文本/次数") : nullptr, std::to_string(显示抽奖次数_));
 }
 
 void mUIScript::打开抽奖界面() {
@@ -186,7 +188,11 @@ void mUIScript::发放奖励() {
 }
 
 void mUIScript::抽奖每步() {
-    if (pre抽奖 < 0 || !抽奖) return;
+    if (!抽奖) return;
+    // The day can roll over while the panel is open.
+    if (Main_Jumao* mj = roster(); mj && 抽奖->activeSelf() && mj->每日抽奖次数 != 显示抽奖次数_)
+        抽奖计数文本();
+    if (pre抽奖 < 0) return;
     float now = static_cast<float>(scene().time().time);
     if (抽奖情况 == 1 && now - pre抽奖 > 4) {
         if (Main_Jumao* mj = roster()) mj->开始所有猫移动(true, false);

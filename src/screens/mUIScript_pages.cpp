@@ -25,12 +25,16 @@ void mUIScript::closeGuanyuwomen() {
     音效("zhanting");
 }
 
+// The store's review page is outside the game (and the desktop has none): a note stands in for it,
+// in the prompt window, as the field's tips would be hidden under the page.
 void mUIScript::pinglun() {
     音效("jiazaiwancheng");
+    if (Main_Jumao* mj = roster()) mj->tishichuangkouxieru(kHaopingTishi, {}, 48);
 }
 
 void mUIScript::clocePinglun() {
     音效("jiazaiwancheng");
+    if (Main_Jumao* mj = roster()) mj->tishichuangkouxieru(kTucaoTishi, {}, 48);
 }
 
 void mUIScript::clickAudio() {

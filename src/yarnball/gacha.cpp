@@ -4,6 +4,8 @@
 #include "yarnball/xuanzhong.h"
 #include "yarnball/zhangai.h"
 
+#include "core/SceneLinks.h"
+#include "services/SoundManager.h"
 #include "services/Timing.h"
 
 #include "engine/core/ConfigContext.h"
@@ -79,6 +81,11 @@ void gacha::describe(engine::FieldList<gacha>& f) {
 }
 
 void gacha::start() {
+    // Opened on its own the board has no main screen to start the sound service for it.
+    if (SoundManager* sound = SoundManager::Instance(scene()); sound && !sound->m_ASBGM) {
+        sound->Init();
+        sound->loadVolumes();
+    }
     奖励列表.clear();
     奖励记录.clear();
     timing = engine::CompRef<TimingTool::Timing>(&node().addComponent<TimingTool::Timing>());
@@ -183,6 +190,10 @@ bool gacha::翻开(xuanzhong& tile) {
         奖励列表.push_back(tile.奖励id);
         奖励记录.push_back(tile.奖励);
     }
+    if (uint64_t frame = scene().time().frameCount; frame != 揭开音效帧_) {
+        揭开音效帧_ = frame;
+        playEffect(scene(), tile.奖励类型 != 0 ? "huode" : "click");
+    }
     if (揭开效果) {
         engine::Node& fx = scene().instantiate(*揭开效果, &node(), tile.node().worldPosition(), {});
         fx.setActive(true);
@@ -191,7 +202,11 @@ bool gacha::翻开(xuanzhong& tile) {
 }
 
 void gacha::奖励发放() {
-    if (持续次数 <= 0) 初始化();
+    if (持续次数 <= 0) {
+        // The board's tally is complete: the fanfare, then the new deal.
+        playEffect(scene(), "wanchengmubiao");
+        初始化();
+    }
 }
 
 void gacha::回到空闲() {
@@ -230,7 +245,10 @@ void gacha::update() {
         p.y = std::min(p.y, kAimTop);
         p.x = std::clamp(p.x, -kAimHalfWidth, kAimHalfWidth);
         鼠标 = p;
-        if (p.y > kAimBottom && p.y < kAimTop && 同步 == 空闲 && 可以发射()) 同步 = 瞄准;
+        if (p.y > kAimBottom && p.y < kAimTop && 同步 == 空闲 && 可以发射()) {
+            同步 = 瞄准;
+            playEffect(scene(), "逐渐上升1"); // the bands stretch
+        }
         if (同步 == 瞄准 && !新球 && 球) {
             engine::Node& b = scene().instantiate(*球, 球->parent(), 鼠标, {});
             b.setActive(true);
@@ -262,6 +280,7 @@ void gacha::发射() {
     if (auto* c = b->getComponent<engine::physics::CircleCollider2D>()) c->setTrigger(true);
     if (auto* rb = b->getComponent<engine::physics::RigidBody2D>()) rb->addForce(当前向量.xy() * 球力);
     if (auto* q = b->getComponent<jiangqiu>()) q->发射();
+    playEffect(scene(), "fashe");
 }
 
 void gacha::fixedUpdate() {

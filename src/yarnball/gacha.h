@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/LineRenderer.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ private:
     void 发射();
     void 取消();
     void 刷新待发球();
+    // A bomb uncovers several tiles in one step: they share one sound.
+    uint64_t 揭开音效帧_ = UINT64_MAX;
 };
 
 } // namespace tovrel

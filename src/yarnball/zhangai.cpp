@@ -2,6 +2,8 @@
 
 #include "yarnball/boomblock.h"
 
+#include "core/SceneLinks.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
@@ -44,8 +46,10 @@ void zhangai::减少血量(int num) {
         消失();
         if (auto* c = node().getComponent<engine::physics::CircleCollider2D>()) c->setTrigger(true);
         播放("消失");
+        playEffect(scene(), "攻击");
     } else {
         播放("障碍");
+        playEffect(scene(), "pengzhuang");
     }
     刷新();
 }

@@ -1,31 +1,12 @@
 // The grid rules every mover shares, and the hero's contact rules, on small drawn boards.
 #include "explore/LevelBoard.h"
-#include "LevelText.h"
+#include "DrawnBoard.h"
 
 #include <gtest/gtest.h>
 
 using tovrel::LevelBoard;
 using tovrel::格;
 using R = LevelBoard::结果;
-
-namespace {
-
-// Slides the hero once and returns the outcome of the slide.
-R slide(LevelBoard& b, int d) {
-    std::vector<LevelBoard::一步> steps;
-    b.滑到底(d, &steps);
-    for (const auto& s : steps)
-        if (s.结局 != R::无) return s.结局;
-    return R::无;
-}
-
-LevelBoard board(int type, const std::vector<std::string>& rows) {
-    LevelBoard b(levelFrom(type, rows));
-    b.放置主角(0);
-    return b;
-}
-
-} // namespace
 
 TEST(LevelBoardGrid, CellCentresFollowTheGridAndEvenSizesShiftByHalfACell) {
     struct Case {

@@ -1,6 +1,6 @@
 // The pieces that move with the hero's swipe: the rival catgirl, enemies, castles, and what they do
 // to bubbles and portals, on small drawn boards.
-#include "LevelText.h"
+#include "DrawnBoard.h"
 #include "explore/LevelBoard.h"
 #include "explore/LevelRules.h"
 #include "explore/LevelSolver.h"
@@ -14,25 +14,6 @@
 using tovrel::LevelBoard;
 using tovrel::格;
 using R = LevelBoard::结果;
-
-namespace {
-
-R slide(LevelBoard& b, int d) {
-    std::vector<LevelBoard::一步> steps;
-    b.滑到底(d, &steps);
-    EXPECT_FALSE(b.有移动());
-    for (const auto& s : steps)
-        if (s.结局 != R::无) return s.结局;
-    return R::无;
-}
-
-LevelBoard board(int type, const std::vector<std::string>& rows) {
-    LevelBoard b(levelFrom(type, rows));
-    b.放置主角(0);
-    return b;
-}
-
-} // namespace
 
 TEST(LevelMovers, OneSwipeMovesEveryPieceAndTheyPackAgainstTheFirstStop) {
     // The enemy ahead glides to the cell before the rock, the hero follows it and rests beside it:

@@ -88,6 +88,23 @@ TEST_F(Evolution, HoldingHalfwayAndLettingGoPaysEveryShareBackAndTheFullHoldPays
     }
 }
 
+TEST_F(Evolution, TheEvolvedCatHasANameNoOtherCatHolds) {
+    start(record(5000, {{1, {{2, 0, false}, {2, 0, false}}}}));
+    game->frames(40); // both cats start at the orange cat's feet: let them part
+    std::string other = cat(1, 1).node().name();
+    openOn(1, 0, 1);
+    hold(70);
+    game->frames(120);
+    ASSERT_EQ(mj().list(1).size(), 2u);
+    engine::Node* girl = mj().list(1).back().obj.get();
+    ASSERT_NE(girl->getComponent<tovrel::MaoMove>()->拟态, 0);
+    EXPECT_NE(girl->name(), other);
+    EXPECT_EQ(copies(girl->name()), 1) << girl->name();
+    EXPECT_EQ(copies(other), 1) << "the cat that stayed keeps its name";
+    EXPECT_EQ(tovrel::findNode(game->scene(), "Main_t/Main/maoguanli/" + girl->name()), girl)
+        << "a script reaches the new cat by its name";
+}
+
 TEST_F(Evolution, TheFreeOffersVideoEvolvesTheCatAndGivesBackWhatTheHoldHadPaid) {
     start(record(50000, {{1, {{2, 0, false}}}}));
     openOn(1, 0, 3);

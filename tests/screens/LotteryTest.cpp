@@ -113,6 +113,18 @@ TEST_F(Lottery, TheTenMoreDrawsOfferGrantsTenDraws) {
     EXPECT_EQ(game->label(std::string(kLottery) + "/按钮1/文本/次数"), "15");
 }
 
+TEST_F(Lottery, TheDaysNewDrawsShowInAPanelLeftOpenOverMidnight) {
+    start(record(100));
+    mj().每日抽奖次数 = 2;
+    open();
+    ASSERT_EQ(game->label(std::string(kLottery) + "/按钮1/文本/次数"), "2");
+    play("clock +13h\n");
+    game->seconds(2);
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(mj().每日抽奖次数, 7);
+    EXPECT_EQ(game->label(std::string(kLottery) + "/按钮1/文本/次数"), "7");
+}
+
 TEST_F(Lottery, CatPrizesPastThirtyCatsAreKeptSortedAndSentAside) {
     // 30 cats, then two catgirls of prize 7 and one of prize 9.
     start(record(100, {{1, std::vector<fieldtest::Cat>(30, {0, 0, false})}}));

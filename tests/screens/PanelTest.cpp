@@ -144,6 +144,52 @@ TEST_F(Panel, EscapeClosesTheTopmostPageFirstThenThePanel) {
     EXPECT_FALSE(ui().关闭最上层()) << "nothing left to close";
 }
 
+TEST_F(Panel, TheBackKeyClosesTheOpenWindowFirstAndQuitsOnlyOnASecondPressWithinTwoSeconds) {
+    struct Case {
+        const char* key;
+        const char* script; // after the first press closed the panel
+        bool quits;
+    };
+    const Case cases[] = {
+        {"AC_Back", "key press AC_Back\nwait 30\nkey press AC_Back\n", true},
+        {"Escape", "key press Escape\nwait 60\nkey press Escape\n", true},
+        {"AC_Back", "key press AC_Back\nwait 130\nkey press AC_Back\n", false}, // too late: the tip again
+    };
+    for (const Case& c : cases) {
+        start(record(1000));
+        play(kSettings + "wait 60\nkey press " + c.key + "\nwait 60\n");
+        game->frames(125);
+        ASSERT_EQ(ui().isopen, 0) << c.key << ": the panel closed first";
+        EXPECT_FALSE(game->app->quitRequested()) << c.key;
+        EXPECT_NE(game->roster().提示文本, "再按一次退出游戏")
+            << "a press that closed something shows no tip";
+        play(c.script);
+        game->frames(1);
+        EXPECT_EQ(game->roster().提示文本, "再按一次退出游戏") << c.script;
+        EXPECT_FALSE(game->app->quitRequested()) << "the first press on the bare screen only warns";
+        game->frames(135);
+        EXPECT_EQ(game->app->quitRequested(), c.quits) << c.script;
+        game.reset();
+    }
+}
+
+TEST_F(Panel, TheAboutPagesRatingButtonsSayWhereToRateAndWhereToComplain) {
+    const std::pair<const char*, const char*> cases[] = {{"好评", tovrel::mUIScript::kHaopingTishi},
+                                                         {"吐槽", tovrel::mUIScript::kTucaoTishi}};
+    for (auto [button, tip] : cases) {
+        start(record(1000));
+        play(kSettings + "wait 60\ntap node Main_t/Main/Canvas/shezhi/Content/关于\nwait 40\ntap node " +
+             "Main_t/Main/Canvas/guanyuwomen/" + button + "\n");
+        game->frames(105);
+        EXPECT_EQ(game->roster().提示窗口文本, tip) << button;
+        EXPECT_TRUE(at("Main_t/Main/Canvas/tishichuangkouguanbi")->activeSelf()) << "over the page";
+        play("tap node Main_t/Main/Canvas/tishichuangkou/好的\n");
+        game->frames(40);
+        EXPECT_TRUE(at("Main_t/Main/Canvas/guangyuwomenguanbi")->activeSelf()) << "the page stays open";
+        game.reset();
+    }
+}
+
 TEST_F(Panel, PortraitCardsCountEachKindAndOnePortraitShowsAtATime) {
     start(record(1000, {{1, {{0, 0, true}, {0, 0, true}, {1, 0, false}}}, {3, {{0, 0, false}}}}));
     ui().打开立绘面板();

@@ -1,6 +1,7 @@
 // The reward board scene played headless through the pointer: shots, cancels, the new deal, obstacles
 // that break, and a seeded soak of many boards that checks the board's bookkeeping.
 #include "game/Install.h"
+#include "services/SoundManager.h"
 #include "yarnball/gacha.h"
 #include "yarnball/xuanzhong.h"
 #include "yarnball/zhangai.h"
@@ -13,8 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -179,6 +182,41 @@ TEST_F(Board, HitPointsFallAndTheLookBreaksUp) {
     EXPECT_EQ(seen, z.破损图);
     EXPECT_EQ(z.显示->text(), "1");
     EXPECT_FALSE(z.已消失);
+}
+
+TEST_F(Board, TheStretchTheReleaseHitsBreaksUncoveredTilesAndTheTallyAreHeard) {
+    open();
+    auto* sound = tovrel::SoundManager::Instance(app->scene());
+    ASSERT_TRUE(sound && sound->m_ASEffect) << "the board starts the sound service itself";
+    auto& z = place(0, 1, 2); // in a corner, out of the shot's way
+    auto heard = [&, last = sound->m_ASEffect->oneShotsPlaying()]() mutable {
+        int now = sound->m_ASEffect->oneShotsPlaying(), n = now - last;
+        last = now;
+        return n;
+    };
+    play("down world 0 -5.4\nwait 2\nmove world 0 -7\n");
+    frames(5);
+    ASSERT_EQ(g().同步, gacha::瞄准);
+    EXPECT_EQ(heard(), 1) << "the stretch";
+    play("move world 0 -8.8\nwait 2\nup world 0 -8.8\n");
+    frames(4);
+    ASSERT_EQ(g().同步, gacha::飞行);
+    EXPECT_EQ(heard(), 1) << "the release";
+    // (what happens, what is heard, how many sounds)
+    const std::tuple<std::function<void()>, const char*, int> steps[] = {
+        {[&] { z.减少血量(1); }, "a hit", 1},
+        {[&] { z.减少血量(1); }, "the break, and the tile under it uncovered", 2},
+        {[&] { z.减少血量(1); }, "nothing: it is broken already", 0},
+        {[&] { g().翻开(tile(3)); }, "an uncovered tile", 1},
+        {[&] { g().翻开(tile(3)); }, "nothing: a tile is uncovered once", 0},
+        {[&] { g().持续次数 = 0, g().奖励发放(); }, "the tally, as the board is dealt anew", 1},
+    };
+    for (const auto& [act, what, sounds] : steps) {
+        frames(1);
+        heard();
+        act();
+        EXPECT_EQ(heard(), sounds) << what;
+    }
 }
 
 TEST_F(Board, AnEmptyListOrAMissingIconShowsAndPaysNothing) {

@@ -198,8 +198,8 @@ void Application::handleEvent(const SDL_Event& e) {
         input().wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
         break;
     case SDL_KEYDOWN:
+        // The phone's back key too: what it closes, or whether it quits, is the game's to decide.
         if (!e.key.repeat) input().keyDown(e.key.keysym.sym);
-        if (e.key.keysym.sym == SDLK_AC_BACK) quit_ = true;
         break;
     case SDL_KEYUP:
         input().keyUp(e.key.keysym.sym);

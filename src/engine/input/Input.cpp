@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <SDL_keyboard.h>
+#include <algorithm>
 #include <string>
 
 namespace engine {
@@ -53,7 +54,11 @@ void Input::endStep() {
 }
 
 SDL_Keycode Input::keyFromName(std::string_view name) {
-    return SDL_GetKeyFromName(std::string(name).c_str());
+    // Names with spaces ("AC Back") may be written with underscores, so a script word can hold them.
+    std::string spaced(name);
+    std::replace(spaced.begin(), spaced.end(), '_', ' ');
+    SDL_Keycode k = SDL_GetKeyFromName(std::string(name).c_str());
+    return k != SDLK_UNKNOWN ? k : SDL_GetKeyFromName(spaced.c_str());
 }
 
 } // namespace engine
