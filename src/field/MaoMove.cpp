@@ -138,7 +138,6 @@ RotationSelf* MaoMove::sway() const {
 
 void MaoMove::animeChange() {
     检测拟态();
-    RotationSelf* sway = this->sway();
     int k = 猫类型();
     bool girl = 拟态 != 0 && k >= 1 && k <= 5;
     if (isRun == 0 && curClipName != "putong") {
@@ -146,12 +145,12 @@ void MaoMove::animeChange() {
             最高级别控制 = true;
             控制键 = false;
         }
-        if (sway) sway->closeRotation();
+        if (RotationSelf* sway = this->sway()) sway->closeRotation();
         if (amt) amt->crossFade(girl ? std::string(kGirlStates[k - 1]) + "anima" : "putong", 0.2f);
         curClipName = "putong";
         amimeRun = 1;
     } else if (isRun == 1 && curClipName != "yidong") {
-        if (sway) girl ? sway->closeRotation() : sway->openRotation();
+        if (RotationSelf* sway = this->sway()) girl ? sway->closeRotation() : sway->openRotation();
         if (amt) amt->crossFade(girl ? std::string(kGirlStates[k - 1]) + "animamove" : "yidong", 0.2f);
         curClipName = "yidong";
         amimeRun = 1;

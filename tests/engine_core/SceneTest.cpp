@@ -47,6 +47,20 @@ struct Special : ComponentOf<Special, Probe> {
     static constexpr const char* kTypeName = "Special";
 };
 
+// Has only a late call, and on its first one brings in a Probe on another node.
+struct LateSpawner : ComponentOf<LateSpawner> {
+    static constexpr const char* kTypeName = "LateSpawner";
+    std::vector<std::string>* log = nullptr;
+    void start() override { log->push_back(node().name() + ":start"); }
+    void lateUpdate() override {
+        log->push_back(node().name() + ":late");
+        if (spawned) return;
+        spawned = true;
+        scene().createNode("spawned").addComponent<Probe>().log = log;
+    }
+    bool spawned = false;
+};
+
 TEST(Scene, FindByNameSeesOnlyActiveNodesAndPathsSeeAll) {
     Scene s;
     Node& main = s.createNode("Main");
@@ -144,6 +158,33 @@ TEST(Scene, StartRunsOnceBeforeTheFirstCallAndOnlyWhenActive) {
     n.setActive(true);
     s.runUpdate();
     EXPECT_EQ(log, (std::vector<std::string>{"n:awake", "n:start", "n:step", "n:update", "n:update"}));
+}
+
+// Each call reaches every component whose type (or a base) has it, and only those; components that
+// come or are switched on later start before their first call.
+TEST(Scene, EachCallReachesTheTypesThatHaveItAndLateComersStart) {
+    Scene s;
+    std::vector<std::string> log;
+    s.createNode("probe").addComponent<Probe>().log = &log;
+    s.createNode("special").addComponent<Special>().log = &log;
+    s.createNode("late").addComponent<LateSpawner>().log = &log;
+    auto& off = s.createNode("off").addComponent<Probe>();
+    off.log = &log;
+    off.setEnabled(false);
+    auto frame = [&] {
+        s.runFixedUpdate();
+        s.runUpdate();
+        s.runLateUpdate();
+    };
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"probe:start", "special:start", "late:start", "probe:step",
+                                             "special:step", "probe:update", "special:update", "late:late"}));
+    log.clear();
+    off.setEnabled(true);
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"off:start", "spawned:start", "probe:step", "special:step",
+                                             "off:step", "spawned:step", "probe:update", "special:update",
+                                             "off:update", "spawned:update", "late:late"}));
 }
 
 TEST(Scene, DestroyInsideUpdateIsSafeAndLaterNodesStillRun) {

@@ -122,6 +122,49 @@ TEST_F(NavTest, AWalkerGoesRoundAnAgentStandingInItsWay) {
     EXPECT_LT((other.worldPosition().xy() - Vec2(-1, 3)).length(), 0.5f) << "stood aside at most";
 }
 
+// Two walkers whose straight ways would meet: each goes round the other and both arrive, whether
+// they meet head on, cross, or one catches the other up.
+TEST_F(NavTest, WalkersWhoseWaysMeetKeepApartAndBothArrive) {
+    struct Case {
+        const char* name;
+        Vec2 from, to, otherFrom, otherTo;
+        float otherSpeed;
+    };
+    const Case cases[] = {
+        {"head on", {-4, 3}, {4, 3}, {4, 3.05f}, {-4, 3.05f}, 2},
+        {"crossing", {-4, 3}, {4, 3}, {0, -0.5f}, {0, 4.5f}, 1.3f},
+        {"catching up", {-4, 3}, {4, 3}, {-2.5f, 3}, {2.5f, 3}, 0.6f},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        NavWorld w{s};
+        Node& map = s.createNode("map");
+        NavMapShape shape;
+        shape.outline = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+        map.addComponent<NavMap2D>().setShape(shape);
+        Node& mine = s.createNode("cat");
+        Node& theirs = s.createNode("other");
+        mine.setLocalPosition({c.from, 0});
+        theirs.setLocalPosition({c.otherFrom, 0});
+        auto& a = mine.addComponent<NavAgent>();
+        auto& b = theirs.addComponent<NavAgent>();
+        a.setSpeed(2);
+        b.setSpeed(c.otherSpeed);
+        float closest = 1e9f;
+        for (int i = 0; i < 900 && !(a.arrived() && b.arrived()); ++i) {
+            a.setDestination(c.to);
+            b.setDestination(c.otherTo);
+            w.fixedStep(s);
+            closest = std::min(closest, (mine.worldPosition() - theirs.worldPosition()).xy().length());
+        }
+        EXPECT_TRUE(a.arrived() && b.arrived())
+            << c.name << ": " << mine.worldPosition().x << "," << mine.worldPosition().y << " "
+            << theirs.worldPosition().x << "," << theirs.worldPosition().y << " " << a.arrived()
+            << b.arrived();
+        EXPECT_GT(closest, (a.radius() + b.radius()) * 0.9f) << c.name;
+    }
+}
+
 TEST_F(NavTest, StopsWithinTheStoppingDistance) {
     agent->setStoppingDistance(1.0f);
     walk({-4, 4});

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -55,6 +56,10 @@ public:
         static const FieldTable none;
         return none;
     }
+
+    // The per-step and per-frame calls the type overrides: the scene makes no others.
+    enum Phase : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    virtual unsigned phases() const { return kFixedUpdate | kUpdate | kLateUpdate; }
 
     virtual void awake() {}
     virtual void onEnable() {}
@@ -122,6 +127,13 @@ public:
     }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+    // A call left to Component's empty one still names Component's member.
+    unsigned phases() const override {
+        using Empty = void (Component::*)();
+        return (std::is_same_v<decltype(&T::fixedUpdate), Empty> ? 0u : Component::kFixedUpdate) |
+               (std::is_same_v<decltype(&T::update), Empty> ? 0u : Component::kUpdate) |
+               (std::is_same_v<decltype(&T::lateUpdate), Empty> ? 0u : Component::kLateUpdate);
     }
 };
 

@@ -231,6 +231,17 @@ const std::vector<Component*>& Scene::order() const {
         }
     };
     walk(roots_);
+    fixedOrder_.clear();
+    updateOrder_.clear();
+    lateOrder_.clear();
+    unstarted_.clear();
+    for (Component* c : order_) {
+        unsigned phases = c->phases();
+        if (phases & Component::kFixedUpdate) fixedOrder_.push_back(c);
+        if (phases & Component::kUpdate) updateOrder_.push_back(c);
+        if (phases & Component::kLateUpdate) lateOrder_.push_back(c);
+        if (!c->started_) unstarted_.push_back(c);
+    }
     orderDirty_ = false;
     return order_;
 }
@@ -239,30 +250,38 @@ std::vector<Component*> Scene::activeComponents() const {
     return order();
 }
 
-void Scene::runStarts(const std::vector<Component*>& list) {
+void Scene::runStarts() {
+    order();
+    if (unstarted_.empty()) return;
+    // start() may change the structure; what it adds starts at the next call.
+    std::vector<Component*> list = unstarted_;
     for (Component* c : list) {
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         guarded(*c, "start", [&] { c->start(); });
     }
+    if (!orderDirty_) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void Scene::runFixedUpdate() {
-    std::vector<Component*> list = order();
-    runStarts(list);
+    order();
+    std::vector<Component*> list = fixedOrder_;
+    runStarts();
     for (Component* c : list)
         if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "fixedUpdate", [&] { c->fixedUpdate(); });
 }
 
 void Scene::runUpdate() {
-    std::vector<Component*> list = order();
-    runStarts(list);
+    order();
+    std::vector<Component*> list = updateOrder_;
+    runStarts();
     for (Component* c : list)
         if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "update", [&] { c->update(); });
 }
 
 void Scene::runLateUpdate() {
-    std::vector<Component*> list = order();
+    order();
+    std::vector<Component*> list = lateOrder_;
     for (Component* c : list)
         if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "lateUpdate", [&] { c->lateUpdate(); });
 }

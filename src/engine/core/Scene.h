@@ -90,7 +90,7 @@ private:
         std::unique_ptr<Node> node;
         uint32_t gen = 1;
     };
-    void runStarts(const std::vector<Component*>& list);
+    void runStarts();
     Node& copyTree(const Node& src, Node* parent, std::vector<std::pair<const Node*, Node*>>& map);
     void release(Node& node);
     const std::vector<Component*>& order() const;
@@ -101,6 +101,8 @@ private:
     std::vector<NodeRef> pendingDestroy_;
     std::vector<Component*> pendingRemove_;
     mutable std::vector<Component*> order_;
+    // Out of order_: the components whose type has each call, and those not started yet.
+    mutable std::vector<Component*> fixedOrder_, updateOrder_, lateOrder_, unstarted_;
     mutable bool orderDirty_ = true;
     static inline uint64_t structureCounter_ = 0;
     uint64_t structureVersion_ = ++structureCounter_;

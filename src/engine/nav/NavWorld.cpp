@@ -21,6 +21,13 @@ constexpr unsigned char kAloneFlags =
 constexpr unsigned char kWalkingFlags = kAloneFlags | DT_CROWD_OBSTACLE_AVOIDANCE;
 // The crowd's slot for our avoidance settings.
 constexpr unsigned char kAvoidance = 0;
+// Touching counts as in the way, a near miss does not: a wider margin sampled twice as often and
+// the cats spread over the field the same.
+constexpr float kCourseMargin = 1.0f;
+// How far ahead, in seconds, the avoidance looks for a collision.
+constexpr float kHorizon = 2.5f;
+// Steps between one agent's looks for a shortcut along its corridor.
+constexpr uint64_t kVisibilityEvery = 4;
 
 // Agents walking an open field around a few others: 45 velocity samples a step instead of the
 // crowd's default 75 pick the same ways round each other and still reach goals against a wall.
@@ -31,7 +38,7 @@ dtObstacleAvoidanceParams avoidanceParams() {
     p.weightCurVel = 0.75f;
     p.weightSide = 0.75f;
     p.weightToi = 2.5f;
-    p.horizTime = 2.5f;
+    p.horizTime = kHorizon;
     p.gridSize = 33;
     p.adaptiveDivs = 7;
     p.adaptiveRings = 2;
@@ -156,6 +163,7 @@ void NavWorld::step(float dt) {
             steer(*a);
         }
     crowd_->update(dt, nullptr);
+    ++stepCount_;
     std::vector<CompRef<NavAgent>> arrivals;
     for (NavAgent* a : agents_) {
         if (a->live_.index < 0) continue;
@@ -283,19 +291,43 @@ void NavWorld::brake(NavAgent& a) {
     crowd_->updateAgentParameters(a.live_.index, &p);
 }
 
-// Avoidance only for agents going somewhere with others near (the last update's neighbours):
-// standing agents are walked round, a lone walker's path already keeps off the walls, and most of
-// the crowd's time went on sampling velocities for agents that had no one to avoid.
+// Avoidance only for agents going somewhere with someone in their way: standing agents are walked
+// round, a lone walker's path already keeps off the walls, and sampling velocities for walkers that
+// pass everyone anyway was most of the crowd's time.
 void NavWorld::steer(NavAgent& a) {
     const dtCrowdAgent* ag = crowd_->getAgent(a.live_.index);
     if (!ag) return;
     bool walking =
         ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
-    unsigned char flags = !walking ? kStandingFlags : ag->nneis > 0 ? kWalkingFlags : kAloneFlags;
+    unsigned char flags = !walking ? kStandingFlags : onCollisionCourse(*ag) ? kWalkingFlags : kAloneFlags;
+    // Shortcuts through the corridor change little from one step to the next: each agent looks for
+    // one every few steps, the agents taking turns.
+    if (walking && (stepCount_ + static_cast<uint64_t>(a.live_.index)) % kVisibilityEvery != 0)
+        flags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
     if (ag->params.updateFlags == flags) return;
     dtCrowdAgentParams p = ag->params;
     p.updateFlags = flags;
     crowd_->updateAgentParameters(a.live_.index, &p);
+}
+
+// Whether, keeping to the way it wants to go, the agent comes within touching distance of one of
+// the last update's neighbours before the avoidance's time horizon.
+bool NavWorld::onCollisionCourse(const dtCrowdAgent& ag) const {
+    for (int i = 0; i < ag.nneis; ++i) {
+        const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
+        if (!other || !other->active) continue;
+        float reach = (ag.params.radius + other->params.radius) * kCourseMargin;
+        Vec2 d = fromDetour(other->npos) - fromDetour(ag.npos);
+        if (d.length() < reach) return true;
+        for (const float* mine : {ag.dvel, ag.vel}) {
+            Vec2 v = fromDetour(mine) - fromDetour(other->vel);
+            float vv = v.dot(v);
+            if (vv < 1e-8f) continue;
+            float t = std::clamp(d.dot(v) / vv, 0.0f, kHorizon);
+            if ((d - v * t).length() < reach) return true;
+        }
+    }
+    return false;
 }
 
 bool NavWorld::checkArrival(NavAgent& a) {

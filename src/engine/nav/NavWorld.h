@@ -10,6 +10,7 @@
 #include <vector>
 
 class dtCrowd;
+struct dtCrowdAgent;
 
 namespace engine {
 class Scene;
@@ -55,6 +56,7 @@ private:
     void requestMove(NavAgent& a);
     void brake(NavAgent& a);
     void steer(NavAgent& a);
+    bool onCollisionCourse(const dtCrowdAgent& ag) const;
     void writeBack(NavAgent& a, float dt);
     bool checkArrival(NavAgent& a);
 
@@ -68,6 +70,7 @@ private:
     bool mapDirty_ = true;
     // Agents past the crowd's size retry every step; one line says so, not one per agent per step.
     bool toldCrowdFull_ = false;
+    uint64_t stepCount_ = 0;
 };
 
 } // namespace engine::nav
