@@ -2,6 +2,8 @@
 // when it quits, played through the key as a player presses it.
 #include "core/BackQuit.h"
 #include "explore/LevelManager.h"
+#include "explore/Mapdir.h"
+#include "explore/kuai.h"
 #include "yarnball/YarnballFixture.h"
 
 #include "engine/app/Script.h"
@@ -48,6 +50,7 @@ State caption(const char* path, const char* own) {
     };
 }
 const State kEditor = [](engine::Scene& s) -> std::string {
+    if (s.find("关卡")) return showing(s, "关卡/UI/Canvas/弹窗") ? "goal" : "level";
     if (showing(s, "编辑器/Canvas/关卡选择")) return "list";
     return text(s, "编辑器/Canvas/提示板/提示") == BackQuit::kWarning ? "warned" : "editor";
 };
@@ -129,6 +132,13 @@ TEST_F(BackKey, EachScreenClosesWhatIsOpenLeavesTheWayItsOwnButtonDoesOrQuitsOnA
         findNode(app->scene(), "探索/关卡")->getComponent<tovrel::LevelManager>()->确认跳关();
         app->runFrames(60);
     };
+    auto playTest = [&] {
+        own("scenes/editor", "", 5)();
+        auto* m = findNode(app->scene(), "中心")->getComponent<tovrel::Mapdir>();
+        m->格(1, 1)->更换模块类型(100);
+        m->试玩();
+        app->runFrames(3);
+    };
     State title = caption("Main Camera/start/Canvass/biaoti/startimage", "点击开始, 和大橘一起养猫咪吧~");
     State board = caption("景/提示", "按住弹珠往下拉, 松手发射");
     const Case cases[] = {
@@ -170,6 +180,12 @@ TEST_F(BackKey, EachScreenClosesWhatIsOpenLeavesTheWayItsOwnButtonDoesOrQuitsOnA
          kEditor,
          "list",
          {{back, 40, "editor"}, {back, 10, "warned"}, {back, 10, "quit"}}},
+        // Back from a play test is the editor again, not yet a warning.
+        {"editor's play test",
+         playTest,
+         kEditor,
+         "goal",
+         {{back, 10, "level"}, {back, 10, "editor"}, {back, 10, "warned"}}},
     };
     for (const Case& c : cases) {
         c.open();
