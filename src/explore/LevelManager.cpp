@@ -1,5 +1,6 @@
 #include "explore/LevelManager.h"
 
+#include "core/BackQuit.h"
 #include "core/GameMain.h"
 #include "core/MaoMoudleBase.h"
 #include "core/SceneLinks.h"
@@ -397,6 +398,7 @@ void LevelManager::fixedUpdate() {
 }
 
 void LevelManager::update() {
+    if (BackQuit::pressed(scene())) 返回键();
     if (时间 >= -9998 && 时间 <= -1 && 游戏状态 <= 1) {
         游戏状态 = 2;
         setLabel(ui("顶栏/限制/倒计时"), "0s");
@@ -611,6 +613,14 @@ void LevelManager::返回() {
     if (已结算_ && 游戏状态 != 3) 获得奖励();
     if (主UI) 主UI->探索返回转场();
     删除遗留场景();
+}
+
+void LevelManager::返回键() {
+    // Already on its way out: a second press must not start a second curtain.
+    if (!关卡实体) return;
+    if (engine::Node* goal = ui("弹窗"); goal && goal->activeSelf()) return 关闭设置目标();
+    if (engine::Node* won = ui("结算"); won && won->activeSelf()) return 关闭结算();
+    返回();
 }
 
 void LevelManager::三倍奖励() {

@@ -98,6 +98,9 @@ public:
     void 下一关();
     void 重来();
     void 返回();
+    // The back key: the goal card closes first; otherwise the level is left the way the open
+    // panel's or the top bar's own button leaves it.
+    void 返回键();
     void 三倍奖励();
     void 复活并3倍();
     void 跳关();

@@ -213,6 +213,7 @@ kuai* Mapdir::格(int column, int row) const {
 }
 
 void Mapdir::update() {
+    if (!试玩中_ && BackQuit::pressed(scene())) 返回键();
     auto* in = scene().service<engine::Input>();
     if (试玩中_ || !in || !in->pointerHeld()) return;
     if (auto* gate = scene().service<engine::ui::PointerGate>(); gate && gate->taken()) return;
@@ -495,6 +496,14 @@ void Mapdir::关闭关卡选择() {
         playWindowClip(关卡选择.get(), "编辑器关闭");
     else
         关卡选择->setActive(false);
+}
+
+void Mapdir::返回键() {
+    if (关卡选择 && 关卡选择->activeSelf()) {
+        退出_.reset();
+        return 关闭关卡选择();
+    }
+    if (!退出_.press(scene())) 告诉(BackQuit::kWarning);
 }
 
 void Mapdir::加载场景数量(int index) {

@@ -4,8 +4,10 @@
 // there); names typed in never reach a file outside it.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "core/BackQuit.h"
 #include "explore/LevelFile.h"
+
+#include "engine/core/Component.h"
 
 #include <filesystem>
 #include <optional>
@@ -86,6 +88,8 @@ public:
     void 打开关卡选择();
     void 试玩();
     void 试玩结束();
+    // The back key: the level list closes; with nothing open the editor warns, then quits.
+    void 返回键();
 
     // The grid as a level file, plain cells absent.
     LevelFile 当前文件() const;
@@ -103,6 +107,7 @@ private:
     void 建调色板();
     void 放置相机();
     bool 试玩中_ = false;
+    BackQuit 退出_;
 };
 
 } // namespace tovrel

@@ -7,12 +7,9 @@
 #include "screens/taskSystem.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/app/Application.h"
 #include "engine/core/ConfigContext.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 
-#include <SDL2/SDL_keycode.h>
 #include <algorithm>
 
 namespace tovrel {
@@ -140,24 +137,22 @@ void mUIScript::提醒任务() {
 }
 
 void mUIScript::update() {
-    auto* input = scene().service<engine::Input>();
-    if (input && (input->keyWentDown(SDLK_ESCAPE) || input->keyWentDown(SDLK_AC_BACK))) 返回键();
+    if (BackQuit::pressed(scene())) 返回键();
 }
 
 void mUIScript::返回键() {
+    // The title screen over the field takes the key itself.
+    if (engine::Node* title = findNode(scene(), "Main Camera/start/Canvass/开始");
+        title && title->activeInHierarchy())
+        return;
     if (关闭最上层()) {
-        上次返回_ = -1;
+        退出_.reset();
         return;
     }
     // A window still sliding in or out is not the bare main screen.
     if (挡住猫()) return;
-    double now = scene().time().realTime;
-    if (上次返回_ >= 0 && now - 上次返回_ <= kQuitWindow) {
-        if (auto* app = scene().service<engine::Application>()) app->requestQuit();
-        return;
-    }
-    上次返回_ = now;
-    if (Main_Jumao* mj = roster()) mj->xieRuTishi("再按一次退出游戏");
+    if (退出_.press(scene())) return;
+    if (Main_Jumao* mj = roster()) mj->xieRuTishi(BackQuit::kWarning);
 }
 
 void mUIScript::刷新界面() {

@@ -3,6 +3,7 @@
 // of its own (mUIScript_<concern>.cpp); the declarations below are grouped the same way.
 #pragma once
 
+#include "core/BackQuit.h"
 #include "core/mUIScriptBase.h"
 
 #include "engine/core/Component.h"
@@ -37,10 +38,9 @@ public:
     // The topmost open panel or page closes, as the back key does; false when none was open.
     bool 关闭最上层();
     // The back key: the topmost window first; with none open a tip, and a second press within
-    // kQuitWindow seconds quits.
+    // BackQuit::kWindow seconds quits.
     void 返回键();
-    static constexpr double kQuitWindow = 2.0;
-    double 上次返回_ = -1;
+    BackQuit 退出_;
 
     // ---- Orange-cat panel and volume (mUIScript_panels.cpp) ----
     // 0 closed, 1 opening or open, 2 closing.

@@ -237,6 +237,9 @@ bool gacha::指针位置(engine::Vec3& out) const {
 }
 
 void gacha::update() {
+    // The board runs as a scene of its own, with nothing under it to go back to.
+    退出_.restore(scene());
+    if (BackQuit::pressed(scene())) 退出_.pressOn(scene(), findNode(scene(), "景/提示"));
     auto* in = scene().service<engine::Input>();
     if (!in) return;
     if (in->pointerHeld()) {

@@ -3,6 +3,7 @@
 // where the ball comes to rest, five shots a board and a new deal after the last.
 #pragma once
 
+#include "core/BackQuit.h"
 #include "yarnball/gachaData.h"
 
 #include "engine/core/Component.h"
@@ -81,6 +82,7 @@ private:
     void 刷新待发球();
     // A bomb uncovers several tiles in one step: they share one sound.
     uint64_t 揭开音效帧_ = UINT64_MAX;
+    BackQuit 退出_;
 };
 
 } // namespace tovrel

@@ -1,5 +1,6 @@
 #include "yarnball/shooterSystem.h"
 
+#include "core/BackQuit.h"
 #include "core/GameMain.h"
 #include "core/SceneLinks.h"
 #include "core/taskSystemBase.h"
@@ -88,6 +89,10 @@ void shooterSystem::describe(engine::FieldList<shooterSystem>& f) {
     f.write("球数", [](const S& s, J& out) { out = s.球数; });
     f.write("time", [](const S& s, J& out) { out = s.比赛中 ? s.剩余秒() : 0; });
     f.write("balls", [](const S& s, J& out) { out = s.qiu ? s.qiu->childCount() : 0; });
+    f.write("shezhi", [](const S& s, J& out) {
+        engine::Node* back = s.ui("Canvas/shezhiback");
+        out = back && back->activeSelf();
+    });
     f.write("敌人fenshu", [](const S& s, J& out) {
         shooterSystem* o = s.opponent();
         out = o ? o->fenshu : 0;
@@ -254,6 +259,20 @@ void shooterSystem::恢复镜头() {
 void shooterSystem::清场() {
     if (qiu) scene().destroy(*qiu);
     qiu = nullptr;
+}
+
+void shooterSystem::update() {
+    if (比赛中 && !对手 && BackQuit::pressed(scene())) 返回键();
+}
+
+void shooterSystem::返回键() {
+    // The first-run guide walks the player through the panel itself.
+    if (isXinshou) return;
+    if (isJiesuan) return backMain();
+    if (engine::Node* back = ui("Canvas/shezhiback"); back && back->activeSelf())
+        closeShezhi();
+    else
+        openShezhi();
 }
 
 void shooterSystem::fixedUpdate() {

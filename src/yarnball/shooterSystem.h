@@ -69,6 +69,7 @@ public:
     // "obj": ball templates by tier; "kuosan", "对手", "curQiu", "fieldMin", "fieldMax"
     static void describe(engine::FieldList<shooterSystem>& f);
     void onEnable() override;
+    void update() override;
     void fixedUpdate() override;
 
     void initGameStyle();
@@ -90,6 +91,9 @@ public:
     void hengping();
     void shuping();
     void backMain();
+    // The back key in a match: the settings panel opens, or closes when open; on the settlement it
+    // leaves as the panel's own button does.
+    void 返回键();
     void openTishi2(int type);
     void setTime(float t) { gameTime = t; }
     void setGameTime(float t) { gameTime = t; }

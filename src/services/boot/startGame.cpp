@@ -116,6 +116,15 @@ void startGame::初始化声音() {
     }
 }
 
+void startGame::update() {
+    退出_.restore(scene());
+    // Only before the start button: the loading picture after it is on its way to the main screen.
+    if (场景 == 1 && BackQuit::pressed(scene())) {
+        engine::Node* canvas = 画布();
+        退出_.pressOn(scene(), canvas ? canvas->find("biaoti/startimage") : nullptr);
+    }
+}
+
 void startGame::fixedUpdate() {
     if (跳过_) return;
     初始化声音();

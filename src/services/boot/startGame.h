@@ -2,6 +2,8 @@
 // start button a 3.5-second loading illustration with a tip while the main screen runs behind it.
 #pragma once
 
+#include "core/BackQuit.h"
+
 #include "engine/core/Component.h"
 
 #include <array>
@@ -35,6 +37,7 @@ public:
 
     static void describe(engine::FieldList<startGame>& f);
     void start() override;
+    void update() override;
     void fixedUpdate() override;
 
     void startGames();
@@ -50,6 +53,7 @@ private:
     engine::Node* 画布() const;
     float now() const;
     bool 跳过_ = false;
+    BackQuit 退出_;
 };
 
 } // namespace tovrel
