@@ -6,11 +6,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <spdlog/spdlog.h>
+#include <thread>
 
 namespace engine::render {
 namespace {
@@ -313,6 +315,41 @@ SDL_Texture* TextureCache::get(const std::string& path, int w, int h, bool make)
     // Sizes are chosen the same whether drawn or not, so a frame drawn after unseen ones matches.
     if (make && !it->texture) it->texture = rasterise(src, it->w, it->h);
     return make ? it->texture : nullptr;
+}
+
+void TextureCache::makeWanted() {
+    if (!sdl_) return;
+    struct Job {
+        const Source* source;
+        Sized* size;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (auto& [path, src] : sources_)
+        for (Sized& z : src.sizes)
+            if (src.svg && !z.texture && z.lastUsed == frame_) jobs.push_back({&src, &z});
+    if (jobs.empty()) return;
+    // Largest first, so no worker is left with the ground alone at the end.
+    std::ranges::sort(jobs, std::greater{}, [](const Job& j) { return int64_t{j.size->w} * j.size->h; });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i].surface = loadImageSurface(jobs[i].source->bytes, true, jobs[i].size->w, jobs[i].size->h);
+    };
+    size_t workers = std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    {
+        std::vector<std::jthread> pool;
+        for (size_t i = 1; i < workers; ++i)
+            pool.emplace_back(work);
+        work();
+    }
+    // Textures belong to the renderer's thread. A raster that failed is tried again, and reported, by
+    // the draw that wants it.
+    for (Job& j : jobs)
+        if (j.surface) {
+            j.size->texture = upload(j.surface);
+            SDL_FreeSurface(j.surface);
+        }
 }
 
 size_t TextureCache::TurnKeyHash::operator()(const TurnKey& k) const {

@@ -39,6 +39,9 @@ public:
     // make false (a frame nobody looks at) picks and keeps the size as a draw would, without the
     // raster, which the first drawn frame makes; it returns null.
     SDL_Texture* get(const std::string& path, int w, int h, bool make = true);
+    // Makes every SVG size asked for this frame without its raster (by gets with make false),
+    // several at a time: a first frame needs dozens, and one after another they are most of the wait.
+    void makeWanted();
     // Alpha (0–1) of the image at u, v (0–1 from the top left); 0 outside or when unreadable.
     float alphaAt(const std::string& path, float u, float v);
 
