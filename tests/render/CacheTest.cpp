@@ -2,6 +2,7 @@
 // turned sprites, a glyph atlas that grows under laid-out text, and the clear left out under a ground.
 #include "render/Harness.h"
 
+#include "engine/io/Files.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -57,6 +58,68 @@ TEST(Cache, SvgSizeIsReadAsTheRasteriserWouldMakeIt) {
         EXPECT_EQ(*size, Vec2(static_cast<float>(s->w), static_cast<float>(s->h))) << doc;
         SDL_FreeSurface(s);
     }
+}
+
+// A large image is made in rows side by side; put together they must look like the image made whole.
+// The rasteriser steps along an edge from where it enters the raster, so a long edge may land a
+// few hundredths of a pixel apart: its edge pixels differ a little, nothing else does.
+TEST(Cache, SvgRowsLookLikeTheWholeRaster) {
+    struct Case {
+        std::string doc;
+        int w, h;
+    };
+    auto shipped = [](const char* path) { return *readFile(std::string(TOVREL_ASSET_DIR) + "/" + path); };
+    const std::string shapes =
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-3 5 40 30'><circle cx='17' cy='20' r='13' "
+        "fill='#3a6' stroke='#123' stroke-width='1.5'/><path d='M-3 5 L37 35' stroke='#f00'/></svg>";
+    const Case cases[] = {
+        {shipped("sprites/map/ground.svg"), 1080, 1920},
+        {shipped("sprites/map/ground.svg"), 333, 592}, // scaled down, odd sizes
+        {shipped("sprites/ui/store_panel.svg"), 1080, 330},
+        {shapes, 401, 301}, // a view box away from the origin, at no whole scale
+        {"<svg viewBox='0 0 10 10'><rect width='10' height='10' fill='#00f'/></svg>", 64, 64},
+    };
+    // Premultiplied, as they are seen: see-through pixels may keep any colour.
+    auto seen = [](uint32_t p, int shift) { return ((p >> shift) & 0xff) * (p >> 24) / 255; };
+    for (const Case& c : cases) {
+        SDL_Surface* whole = render::loadImageSurface(c.doc, true, c.w, c.h);
+        ASSERT_NE(whole, nullptr);
+        ASSERT_EQ(whole->w, c.w);
+        ASSERT_EQ(whole->h, c.h);
+        // Uneven cuts, one a single row.
+        const int cuts[] = {0, c.h / 3, c.h / 3 + 1, c.h * 4 / 5, c.h};
+        size_t differ = 0;
+        uint32_t worst = 0;
+        for (int k = 0; k + 1 < 5; ++k) {
+            SDL_Surface* rows = render::loadSvgRows(c.doc, c.w, c.h, cuts[k], cuts[k + 1]);
+            ASSERT_NE(rows, nullptr) << c.w << "x" << c.h << " rows " << cuts[k];
+            ASSERT_EQ(rows->w, c.w);
+            ASSERT_EQ(rows->h, cuts[k + 1] - cuts[k]);
+            for (int y = cuts[k]; y < cuts[k + 1]; ++y) {
+                auto* a = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(whole->pixels) +
+                                                            y * whole->pitch);
+                auto* b = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rows->pixels) +
+                                                            (y - cuts[k]) * rows->pitch);
+                for (int x = 0; x < c.w; ++x) {
+                    uint32_t d = 0;
+                    for (int shift : {0, 8, 16})
+                        d = std::max(d, static_cast<uint32_t>(std::abs(static_cast<int>(seen(a[x], shift)) -
+                                                                       static_cast<int>(seen(b[x], shift)))));
+                    d = std::max(d, static_cast<uint32_t>(std::abs(static_cast<int>(a[x] >> 24) -
+                                                                   static_cast<int>(b[x] >> 24))));
+                    differ += d > 0;
+                    worst = std::max(worst, d);
+                }
+            }
+            SDL_FreeSurface(rows);
+        }
+        EXPECT_LE(worst, 24u) << c.w << "x" << c.h;
+        EXPECT_LT(differ, static_cast<size_t>(c.w) * c.h / 100) << c.w << "x" << c.h;
+        SDL_FreeSurface(whole);
+    }
+    // A raster of another shape than the document is not cut.
+    EXPECT_EQ(render::loadSvgRows(shapes, 400, 100, 0, 50), nullptr);
+    EXPECT_EQ(render::loadSvgRows("<svg width='10' height='10'/>", 10, 10, 0, 5), nullptr);
 }
 
 // A 200 × 200 view, 100 pixels a unit, the red-and-blue halves sprite 1 × 0.5 units in the middle.

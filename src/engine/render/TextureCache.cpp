@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <spdlog/spdlog.h>
 #include <thread>
 
@@ -32,6 +33,10 @@ constexpr size_t kTurnsPerImage = 128;
 // Turned rasters are many and quick to make again: they go sooner than sizes.
 constexpr uint64_t kUnusedTurnFrames = 60;
 constexpr size_t kTurnBudget = size_t{24} << 20;
+
+// Rasters made together are cut into bands of about this many pixels, none thinner than this.
+constexpr int64_t kBandPixels = 256 * 1024;
+constexpr int kMinBandRows = 64;
 
 int snapUp(int v) {
     float step = std::pow(2.0f, std::ceil(std::log2(static_cast<float>(std::max(v, 1))) * 4.0f) / 4.0f);
@@ -79,20 +84,39 @@ std::optional<float> length(std::string_view v) {
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<Vec2> svgDocumentSize(std::string_view svg) {
-    size_t open = std::string_view::npos;
+// Where the root element's opening tag starts and where its '>' is.
+std::optional<std::pair<size_t, size_t>> rootTag(std::string_view svg) {
     for (size_t p = svg.find("<svg"); p != std::string_view::npos; p = svg.find("<svg", p + 1))
         if (p + 4 < svg.size() &&
             (std::isspace(static_cast<unsigned char>(svg[p + 4])) || svg[p + 4] == '>')) {
-            open = p;
-            break;
+            size_t close = svg.find('>', p);
+            if (close == std::string_view::npos) return std::nullopt;
+            return std::pair{p, close};
         }
-    if (open == std::string_view::npos) return std::nullopt;
-    size_t close = svg.find('>', open);
-    if (close == std::string_view::npos) return std::nullopt;
-    std::string_view tag = svg.substr(open, close - open);
+    return std::nullopt;
+}
+
+struct Box {
+    float x, y, w, h;
+};
+
+std::optional<Box> viewBox(std::string_view tag) {
+    std::string text(attribute(tag, "viewBox"));
+    for (char& c : text)
+        if (c == ',') c = ' ';
+    Box b{};
+    if (std::sscanf(text.c_str(), "%f %f %f %f", &b.x, &b.y, &b.w, &b.h) != 4 || !(b.w > 0) || !(b.h > 0) ||
+        !std::isfinite(b.w) || !std::isfinite(b.h) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return std::nullopt;
+    return b;
+}
+
+} // namespace
+
+std::optional<Vec2> svgDocumentSize(std::string_view svg) {
+    auto root = rootTag(svg);
+    if (!root) return std::nullopt;
+    std::string_view tag = svg.substr(root->first, root->second - root->first);
     std::string_view w = attribute(tag, "width"), h = attribute(tag, "height");
     if (!w.empty() && !h.empty()) {
         auto pw = length(w), ph = length(h);
@@ -101,14 +125,42 @@ std::optional<Vec2> svgDocumentSize(std::string_view svg) {
     }
     if (!w.empty() || !h.empty()) return std::nullopt;
     // Neither given: the view box's size.
-    std::string box(attribute(tag, "viewBox"));
-    for (char& c : box)
-        if (c == ',') c = ' ';
-    float x = 0, y = 0, bw = 0, bh = 0;
-    if (std::sscanf(box.c_str(), "%f %f %f %f", &x, &y, &bw, &bh) != 4 || !(bw > 0) || !(bh > 0) ||
-        !std::isfinite(bw) || !std::isfinite(bh))
-        return std::nullopt;
-    return Vec2{std::ceil(bw), std::ceil(bh)};
+    auto box = viewBox(tag);
+    if (!box) return std::nullopt;
+    return Vec2{std::ceil(box->w), std::ceil(box->h)};
+}
+
+SDL_Surface* loadSvgRows(const std::string& svg, int w, int h, int y0, int y1) {
+    auto root = rootTag(svg);
+    if (!root || w <= 0 || h <= 0 || y0 < 0 || y1 > h || y0 >= y1) return nullptr;
+    std::string_view tag = std::string_view(svg).substr(root->first, root->second - root->first);
+    auto box = viewBox(tag);
+    if (!box || !attribute(tag, "preserveAspectRatio").empty()) return nullptr;
+    // The document's size as the rasteriser reads it, and the one scale it draws the view box at:
+    // rows of the raster are then the same view box cut across at that scale.
+    std::string_view aw = attribute(tag, "width"), ah = attribute(tag, "height");
+    if (aw.empty() != ah.empty()) return nullptr;
+    auto dw = aw.empty() ? std::optional(box->w) : length(aw),
+         dh = ah.empty() ? std::optional(box->h) : length(ah);
+    if (!dw || !dh) return nullptr;
+    float toDocX = *dw / box->w, toDocY = *dh / box->h;
+    if (std::fabs(toDocX - toDocY) > 1e-6f * toDocX) return nullptr;
+    float fit = std::min(static_cast<float>(w) / *dw, static_cast<float>(h) / *dh);
+    if (static_cast<int>(std::ceil(*dw * fit)) != w || static_cast<int>(std::ceil(*dh * fit)) != h)
+        return nullptr;
+    float perUnit = fit * toDocX;
+    // The rasteriser takes an attribute's last value: the rows' own size and view box go last.
+    size_t at = root->second;
+    if (at > 0 && svg[at - 1] == '/') --at;
+    std::string rows = svg.substr(0, at) +
+                       fmt::format(" width=\"{}\" height=\"{}\" viewBox=\"{:.9g} {:.9g} {:.9g} {:.9g}\" "
+                                   "preserveAspectRatio=\"none\"",
+                                   w, y1 - y0, box->x, box->y + static_cast<float>(y0) / perUnit,
+                                   static_cast<float>(w) / perUnit, static_cast<float>(y1 - y0) / perUnit) +
+                       svg.substr(at);
+    SDL_Surface* out = loadImageSurface(rows, true, w, y1 - y0);
+    if (out && (out->w != w || out->h != y1 - y0)) SDL_FreeSurface(out), out = nullptr;
+    return out;
 }
 
 SDL_Surface* loadImageSurface(const std::string& bytes, bool svg, int w, int h) {
@@ -323,20 +375,58 @@ void TextureCache::makeWanted() {
         const Source* source;
         Sized* size;
         SDL_Surface* surface = nullptr;
+        bool inRows = false;
+    };
+    struct Task {
+        size_t job;
+        int y0, y1;
     };
     std::vector<Job> jobs;
     for (auto& [path, src] : sources_)
         for (Sized& z : src.sizes)
             if (src.svg && !z.texture && z.lastUsed == frame_) jobs.push_back({&src, &z});
     if (jobs.empty()) return;
-    // Largest first, so no worker is left with the ground alone at the end.
-    std::ranges::sort(jobs, std::greater{}, [](const Job& j) { return int64_t{j.size->w} * j.size->h; });
+    // A large image (the ground) is cut into bands of rows, or one worker would still be making it
+    // after the others have finished everything else.
+    std::vector<Task> tasks;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        int w = jobs[i].size->w, h = jobs[i].size->h;
+        int bands = std::min(h / kMinBandRows, static_cast<int>(int64_t{w} * h / kBandPixels));
+        if (bands > 1) {
+            jobs[i].surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            jobs[i].inRows = jobs[i].surface != nullptr;
+        }
+        if (!jobs[i].inRows) bands = 1;
+        for (int b = 0; b < bands; ++b)
+            tasks.push_back({i, h * b / bands, h * (b + 1) / bands});
+    }
+    auto area = [&](const Task& t) { return int64_t{jobs[t.job].size->w} * (t.y1 - t.y0); };
+    std::ranges::sort(tasks, std::greater{}, area);
+    std::vector<std::atomic<bool>> failed(jobs.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            jobs[i].surface = loadImageSurface(jobs[i].source->bytes, true, jobs[i].size->w, jobs[i].size->h);
+        for (size_t i = next++; i < tasks.size(); i = next++) {
+            const Task& t = tasks[i];
+            Job& j = jobs[t.job];
+            if (!j.inRows) {
+                j.surface = loadImageSurface(j.source->bytes, true, j.size->w, j.size->h);
+                continue;
+            }
+            SDL_Surface* rows = loadSvgRows(j.source->bytes, j.size->w, j.size->h, t.y0, t.y1);
+            if (!rows) {
+                failed[t.job] = true;
+                continue;
+            }
+            for (int y = t.y0; y < t.y1; ++y)
+                std::memcpy(static_cast<uint8_t*>(j.surface->pixels) +
+                                static_cast<ptrdiff_t>(y) * j.surface->pitch,
+                            static_cast<const uint8_t*>(rows->pixels) +
+                                static_cast<ptrdiff_t>(y - t.y0) * rows->pitch,
+                            static_cast<size_t>(j.size->w) * 4);
+            SDL_FreeSurface(rows);
+        }
     };
-    size_t workers = std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    size_t workers = std::min<size_t>(tasks.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     {
         std::vector<std::jthread> pool;
         for (size_t i = 1; i < workers; ++i)
@@ -345,11 +435,13 @@ void TextureCache::makeWanted() {
     }
     // Textures belong to the renderer's thread. A raster that failed is tried again, and reported, by
     // the draw that wants it.
-    for (Job& j : jobs)
-        if (j.surface) {
-            j.size->texture = upload(j.surface);
-            SDL_FreeSurface(j.surface);
-        }
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        Job& j = jobs[i];
+        if (failed[i]) SDL_FreeSurface(j.surface), j.surface = nullptr;
+        if (!j.surface) continue;
+        j.size->texture = upload(j.surface);
+        SDL_FreeSurface(j.surface);
+    }
 }
 
 size_t TextureCache::TurnKeyHash::operator()(const TurnKey& k) const {
