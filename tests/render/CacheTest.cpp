@@ -122,6 +122,66 @@ TEST(Cache, SvgRowsLookLikeTheWholeRaster) {
     EXPECT_EQ(render::loadSvgRows("<svg width='10' height='10'/>", 10, 10, 0, 5), nullptr);
 }
 
+// The first frame's rasters are made together on workers; each must draw as the one made alone,
+// keep the cache's opaque mark, and a document that cannot be made leaves its draw to report it.
+TEST(Cache, RastersMadeTogetherDrawAsMadeAlone) {
+    Harness h(1080, 1920);
+    auto& cache = h.renderer->textures();
+    struct Case {
+        const char* path;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"sprites/map/ground", 1080, 1920}, // made in bands
+        {"sprites/showcase/cat", 256, 256},
+        {"sprites/showcase/halves", 100, 50},
+        {"sprites/showcase/ground", 300, 500},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cache.get(c.path, c.w, c.h, false), nullptr);
+    cache.makeWanted();
+    size_t made = cache.liveBytes();
+    auto drawn = [&](SDL_Texture* t, int w, int hh) {
+        SDL_SetRenderDrawColor(h.sdl, 0, 0, 0, 255);
+        SDL_RenderClear(h.sdl);
+        SDL_Rect dst{0, 0, w, hh};
+        SDL_RenderCopy(h.sdl, t, nullptr, &dst);
+        SDL_RenderFlush(h.sdl);
+        return picture(h);
+    };
+    size_t sum = 0;
+    for (const Case& c : cases) {
+        SDL_Texture* tex = cache.get(c.path, c.w, c.h);
+        ASSERT_NE(tex, nullptr) << c.path;
+        int w = 0, hh = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &w, &hh);
+        sum += static_cast<size_t>(w) * hh * 4;
+        auto ours = drawn(tex, w, hh);
+        SDL_Surface* alone = render::loadImageSurface(
+            *readFile(std::string(TOVREL_ASSET_DIR) + "/" + c.path + ".svg"), true, w, hh);
+        ASSERT_NE(alone, nullptr);
+        bool opaque = true;
+        for (int y = 0; y < hh; ++y)
+            for (int x = 0; x < w; ++x)
+                opaque = opaque && (static_cast<const uint32_t*>(alone->pixels)[y * alone->pitch / 4 + x] >>
+                                    24) == 0xff;
+        EXPECT_EQ(cache.isOpaque(tex), opaque) << c.path;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(h.sdl, alone);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        auto plain = drawn(t, w, hh);
+        SDL_DestroyTexture(t);
+        SDL_FreeSurface(alone);
+        // Bands may move a long edge by a few hundredths of a pixel.
+        EXPECT_LT(differing(ours, plain, 24), static_cast<size_t>(w) * hh / 1000) << c.path;
+    }
+    // All made together, none again on the draw.
+    EXPECT_EQ(made, sum);
+    EXPECT_EQ(cache.liveBytes(), made);
+    EXPECT_EQ(cache.get("sprites/showcase/nothing-here", 10, 10, false), nullptr);
+    cache.makeWanted();
+    EXPECT_EQ(cache.get("sprites/showcase/nothing-here", 10, 10), nullptr);
+}
+
 // A 200 × 200 view, 100 pixels a unit, the red-and-blue halves sprite 1 × 0.5 units in the middle.
 nlohmann::json halves(float deg, bool flipX) {
     return {{"nodes",

@@ -130,24 +130,24 @@ std::optional<Vec2> svgDocumentSize(std::string_view svg) {
     return Vec2{std::ceil(box->w), std::ceil(box->h)};
 }
 
-SDL_Surface* loadSvgRows(const std::string& svg, int w, int h, int y0, int y1) {
+std::optional<std::string> svgRowsDocument(const std::string& svg, int w, int h, int y0, int y1) {
     auto root = rootTag(svg);
-    if (!root || w <= 0 || h <= 0 || y0 < 0 || y1 > h || y0 >= y1) return nullptr;
+    if (!root || w <= 0 || h <= 0 || y0 < 0 || y1 > h || y0 >= y1) return std::nullopt;
     std::string_view tag = std::string_view(svg).substr(root->first, root->second - root->first);
     auto box = viewBox(tag);
-    if (!box || !attribute(tag, "preserveAspectRatio").empty()) return nullptr;
+    if (!box || !attribute(tag, "preserveAspectRatio").empty()) return std::nullopt;
     // The document's size as the rasteriser reads it, and the one scale it draws the view box at:
     // rows of the raster are then the same view box cut across at that scale.
     std::string_view aw = attribute(tag, "width"), ah = attribute(tag, "height");
-    if (aw.empty() != ah.empty()) return nullptr;
+    if (aw.empty() != ah.empty()) return std::nullopt;
     auto dw = aw.empty() ? std::optional(box->w) : length(aw),
          dh = ah.empty() ? std::optional(box->h) : length(ah);
-    if (!dw || !dh) return nullptr;
+    if (!dw || !dh) return std::nullopt;
     float toDocX = *dw / box->w, toDocY = *dh / box->h;
-    if (std::fabs(toDocX - toDocY) > 1e-6f * toDocX) return nullptr;
+    if (std::fabs(toDocX - toDocY) > 1e-6f * toDocX) return std::nullopt;
     float fit = std::min(static_cast<float>(w) / *dw, static_cast<float>(h) / *dh);
     if (static_cast<int>(std::ceil(*dw * fit)) != w || static_cast<int>(std::ceil(*dh * fit)) != h)
-        return nullptr;
+        return std::nullopt;
     float perUnit = fit * toDocX;
     // The rasteriser takes an attribute's last value: the rows' own size and view box go last.
     size_t at = root->second;
@@ -158,7 +158,13 @@ SDL_Surface* loadSvgRows(const std::string& svg, int w, int h, int y0, int y1) {
                                    w, y1 - y0, box->x, box->y + static_cast<float>(y0) / perUnit,
                                    static_cast<float>(w) / perUnit, static_cast<float>(y1 - y0) / perUnit) +
                        svg.substr(at);
-    SDL_Surface* out = loadImageSurface(rows, true, w, y1 - y0);
+    return rows;
+}
+
+SDL_Surface* loadSvgRows(const std::string& svg, int w, int h, int y0, int y1) {
+    auto rows = svgRowsDocument(svg, w, h, y0, y1);
+    if (!rows) return nullptr;
+    SDL_Surface* out = loadImageSurface(*rows, true, w, y1 - y0);
     if (out && (out->w != w || out->h != y1 - y0)) SDL_FreeSurface(out), out = nullptr;
     return out;
 }
@@ -306,16 +312,23 @@ std::optional<Vec2> TextureCache::naturalSize(const std::string& path) {
 }
 
 SDL_Texture* TextureCache::upload(SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     bool opaque = true;
     for (int y = 0; y < s->h && opaque; ++y) {
         auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w && opaque; ++x)
             opaque = (row[x] >> 24) == 0xff;
     }
+    return upload(s, opaque);
+}
+
+SDL_Texture* TextureCache::upload(SDL_Surface* s, bool opaque) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
+    return t ? finish(t, opaque) : nullptr;
+}
+
+SDL_Texture* TextureCache::finish(SDL_Texture* t, bool opaque) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (opaque) opaque_.insert(t);
     return t;
 }
@@ -371,59 +384,79 @@ SDL_Texture* TextureCache::get(const std::string& path, int w, int h, bool make)
 
 void TextureCache::makeWanted() {
     if (!sdl_) return;
+    std::vector<std::pair<const Source*, Sized*>> wanted;
+    for (auto& [path, src] : sources_)
+        for (Sized& z : src.sizes)
+            if (src.svg && !z.texture && z.lastUsed == frame_) wanted.push_back({&src, &z});
+    if (wanted.empty()) return;
+    // Each raster is written straight into its texture's pixels where the renderer lets them be
+    // written (software), else into a surface uploaded afterwards.
     struct Job {
-        const Source* source;
-        Sized* size;
+        const Source* source = nullptr;
+        Sized* size = nullptr;
+        SDL_Texture* texture = nullptr;
         SDL_Surface* surface = nullptr;
-        bool inRows = false;
+        uint8_t* pixels = nullptr;
+        int pitch = 0, bands = 1;
+        std::atomic<bool> opaque{true}, failed{false};
     };
     struct Task {
         size_t job;
         int y0, y1;
     };
-    std::vector<Job> jobs;
-    for (auto& [path, src] : sources_)
-        for (Sized& z : src.sizes)
-            if (src.svg && !z.texture && z.lastUsed == frame_) jobs.push_back({&src, &z});
-    if (jobs.empty()) return;
-    // A large image (the ground) is cut into bands of rows, or one worker would still be making it
-    // after the others have finished everything else.
+    std::vector<Job> jobs(wanted.size());
     std::vector<Task> tasks;
     for (size_t i = 0; i < jobs.size(); ++i) {
-        int w = jobs[i].size->w, h = jobs[i].size->h;
-        int bands = std::min(h / kMinBandRows, static_cast<int>(int64_t{w} * h / kBandPixels));
-        if (bands > 1) {
-            jobs[i].surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            jobs[i].inRows = jobs[i].surface != nullptr;
+        Job& j = jobs[i];
+        j.source = wanted[i].first;
+        j.size = wanted[i].second;
+        int w = j.size->w, h = j.size->h;
+        if (software_) {
+            j.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            void* px = nullptr;
+            if (j.texture && SDL_LockTexture(j.texture, nullptr, &px, &j.pitch) == 0)
+                j.pixels = static_cast<uint8_t*>(px);
+            else if (j.texture)
+                SDL_DestroyTexture(j.texture), j.texture = nullptr;
         }
-        if (!jobs[i].inRows) bands = 1;
-        for (int b = 0; b < bands; ++b)
-            tasks.push_back({i, h * b / bands, h * (b + 1) / bands});
+        if (!j.pixels) {
+            j.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!j.surface) continue;
+            j.pixels = static_cast<uint8_t*>(j.surface->pixels);
+            j.pitch = j.surface->pitch;
+        }
+        // A large image (the ground) is cut into bands of rows, or one worker would still be making
+        // it after the others have finished everything else.
+        j.bands = std::max(1, std::min(h / kMinBandRows, static_cast<int>(int64_t{w} * h / kBandPixels)));
+        if (j.bands > 1 && !svgRowsDocument(j.source->bytes, w, h, 0, 1)) j.bands = 1;
+        for (int b = 0; b < j.bands; ++b)
+            tasks.push_back({i, h * b / j.bands, h * (b + 1) / j.bands});
     }
     auto area = [&](const Task& t) { return int64_t{jobs[t.job].size->w} * (t.y1 - t.y0); };
     std::ranges::sort(tasks, std::greater{}, area);
-    std::vector<std::atomic<bool>> failed(jobs.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < tasks.size(); i = next++) {
             const Task& t = tasks[i];
             Job& j = jobs[t.job];
-            if (!j.inRows) {
-                j.surface = loadImageSurface(j.source->bytes, true, j.size->w, j.size->h);
+            int w = j.size->w;
+            SDL_Surface* part = j.bands > 1 ? loadSvgRows(j.source->bytes, w, j.size->h, t.y0, t.y1)
+                                            : loadImageSurface(j.source->bytes, true, w, j.size->h);
+            if (!part || part->w != w || part->h != t.y1 - t.y0) {
+                j.failed = true;
+                if (part) SDL_FreeSurface(part);
                 continue;
             }
-            SDL_Surface* rows = loadSvgRows(j.source->bytes, j.size->w, j.size->h, t.y0, t.y1);
-            if (!rows) {
-                failed[t.job] = true;
-                continue;
+            bool opaque = true;
+            for (int y = t.y0; y < t.y1; ++y) {
+                auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(part->pixels) +
+                                                              static_cast<ptrdiff_t>(y - t.y0) * part->pitch);
+                std::memcpy(j.pixels + static_cast<ptrdiff_t>(y) * j.pitch, row, static_cast<size_t>(w) * 4);
+                for (int x = 0; x < w && opaque; ++x)
+                    opaque = (row[x] >> 24) == 0xff;
             }
-            for (int y = t.y0; y < t.y1; ++y)
-                std::memcpy(static_cast<uint8_t*>(j.surface->pixels) +
-                                static_cast<ptrdiff_t>(y) * j.surface->pitch,
-                            static_cast<const uint8_t*>(rows->pixels) +
-                                static_cast<ptrdiff_t>(y - t.y0) * rows->pitch,
-                            static_cast<size_t>(j.size->w) * 4);
-            SDL_FreeSurface(rows);
+            if (!opaque) j.opaque = false;
+            SDL_FreeSurface(part);
         }
     };
     size_t workers = std::min<size_t>(tasks.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
@@ -435,12 +468,13 @@ void TextureCache::makeWanted() {
     }
     // Textures belong to the renderer's thread. A raster that failed is tried again, and reported, by
     // the draw that wants it.
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        Job& j = jobs[i];
-        if (failed[i]) SDL_FreeSurface(j.surface), j.surface = nullptr;
-        if (!j.surface) continue;
-        j.size->texture = upload(j.surface);
-        SDL_FreeSurface(j.surface);
+    for (Job& j : jobs) {
+        if (j.texture) SDL_UnlockTexture(j.texture);
+        if (!j.failed && j.pixels)
+            j.size->texture = j.texture ? finish(j.texture, j.opaque) : upload(j.surface, j.opaque);
+        else if (j.texture)
+            SDL_DestroyTexture(j.texture);
+        if (j.surface) SDL_FreeSurface(j.surface);
     }
 }
 

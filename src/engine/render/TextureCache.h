@@ -112,6 +112,8 @@ private:
     Source& source(const std::string& path);
     SDL_Texture* rasterise(Source& src, int w, int h);
     SDL_Texture* upload(SDL_Surface* s);
+    SDL_Texture* upload(SDL_Surface* s, bool opaque);
+    SDL_Texture* finish(SDL_Texture* t, bool opaque);
     void forgetUpright(SDL_Texture* t);
 
     SDL_Renderer* sdl_;
@@ -146,5 +148,7 @@ std::optional<Vec2> svgDocumentSize(std::string_view svg);
 // Rows y0 to y1 of the SVG rasterised at w × h, as loadImageSurface would make them, so a large image
 // can be made in parts side by side; null when the root has no view box drawn at one plain scale.
 SDL_Surface* loadSvgRows(const std::string& svg, int w, int h, int y0, int y1);
+// The document loadSvgRows rasterises: the SVG with the rows' size and view box.
+std::optional<std::string> svgRowsDocument(const std::string& svg, int w, int h, int y0, int y1);
 
 } // namespace engine::render
