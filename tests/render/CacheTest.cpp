@@ -91,7 +91,9 @@ TEST(Cache, SvgRowsLookLikeTheWholeRaster) {
         size_t differ = 0;
         uint32_t worst = 0;
         for (int k = 0; k + 1 < 5; ++k) {
-            SDL_Surface* rows = render::loadSvgRows(c.doc, c.w, c.h, cuts[k], cuts[k + 1]);
+            auto doc = render::svgRowsDocument(c.doc, c.w, c.h, cuts[k], cuts[k + 1]);
+            ASSERT_TRUE(doc) << c.w << "x" << c.h << " rows " << cuts[k];
+            SDL_Surface* rows = render::loadImageSurface(*doc, true, c.w, cuts[k + 1] - cuts[k]);
             ASSERT_NE(rows, nullptr) << c.w << "x" << c.h << " rows " << cuts[k];
             ASSERT_EQ(rows->w, c.w);
             ASSERT_EQ(rows->h, cuts[k + 1] - cuts[k]);
@@ -118,8 +120,8 @@ TEST(Cache, SvgRowsLookLikeTheWholeRaster) {
         SDL_FreeSurface(whole);
     }
     // A raster of another shape than the document is not cut.
-    EXPECT_EQ(render::loadSvgRows(shapes, 400, 100, 0, 50), nullptr);
-    EXPECT_EQ(render::loadSvgRows("<svg width='10' height='10'/>", 10, 10, 0, 5), nullptr);
+    EXPECT_FALSE(render::svgRowsDocument(shapes, 400, 100, 0, 50));
+    EXPECT_FALSE(render::svgRowsDocument("<svg width='10' height='10'/>", 10, 10, 0, 5));
 }
 
 // The first frame's rasters are made together on workers; each must draw as the one made alone,

@@ -100,6 +100,19 @@ struct Box {
     float x, y, w, h;
 };
 
+// The rasteriser's pixels converted straight into dst (ARGB), one copy fewer than through a surface.
+bool svgInto(const std::string& svg, int w, int h, uint8_t* dst, int pitch) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return false;
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    bool ok = raw && raw->w == w && raw->h == h &&
+              SDL_ConvertPixels(w, h, raw->format->format, raw->pixels, raw->pitch, SDL_PIXELFORMAT_ARGB8888,
+                                dst, pitch) == 0;
+    if (raw) SDL_FreeSurface(raw);
+    return ok;
+}
+
 std::optional<Box> viewBox(std::string_view tag) {
     std::string text(attribute(tag, "viewBox"));
     for (char& c : text)
@@ -159,14 +172,6 @@ std::optional<std::string> svgRowsDocument(const std::string& svg, int w, int h,
                                    static_cast<float>(w) / perUnit, static_cast<float>(y1 - y0) / perUnit) +
                        svg.substr(at);
     return rows;
-}
-
-SDL_Surface* loadSvgRows(const std::string& svg, int w, int h, int y0, int y1) {
-    auto rows = svgRowsDocument(svg, w, h, y0, y1);
-    if (!rows) return nullptr;
-    SDL_Surface* out = loadImageSurface(*rows, true, w, y1 - y0);
-    if (out && (out->w != w || out->h != y1 - y0)) SDL_FreeSurface(out), out = nullptr;
-    return out;
 }
 
 SDL_Surface* loadImageSurface(const std::string& bytes, bool svg, int w, int h) {
@@ -440,23 +445,21 @@ void TextureCache::makeWanted() {
             const Task& t = tasks[i];
             Job& j = jobs[t.job];
             int w = j.size->w;
-            SDL_Surface* part = j.bands > 1 ? loadSvgRows(j.source->bytes, w, j.size->h, t.y0, t.y1)
-                                            : loadImageSurface(j.source->bytes, true, w, j.size->h);
-            if (!part || part->w != w || part->h != t.y1 - t.y0) {
+            uint8_t* at = j.pixels + static_cast<ptrdiff_t>(t.y0) * j.pitch;
+            auto rows =
+                j.bands > 1 ? svgRowsDocument(j.source->bytes, w, j.size->h, t.y0, t.y1) : std::nullopt;
+            if ((j.bands > 1 && !rows) ||
+                !svgInto(rows ? *rows : j.source->bytes, w, t.y1 - t.y0, at, j.pitch)) {
                 j.failed = true;
-                if (part) SDL_FreeSurface(part);
                 continue;
             }
             bool opaque = true;
-            for (int y = t.y0; y < t.y1; ++y) {
-                auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(part->pixels) +
-                                                              static_cast<ptrdiff_t>(y - t.y0) * part->pitch);
-                std::memcpy(j.pixels + static_cast<ptrdiff_t>(y) * j.pitch, row, static_cast<size_t>(w) * 4);
+            for (int y = 0; y < t.y1 - t.y0 && opaque; ++y) {
+                auto* row = reinterpret_cast<const uint32_t*>(at + static_cast<ptrdiff_t>(y) * j.pitch);
                 for (int x = 0; x < w && opaque; ++x)
                     opaque = (row[x] >> 24) == 0xff;
             }
             if (!opaque) j.opaque = false;
-            SDL_FreeSurface(part);
         }
     };
     size_t workers = std::min<size_t>(tasks.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));

@@ -145,10 +145,9 @@ void turnPixels(const uint32_t* src, int sw, int sh, int pitch, float c, float s
 // An SVG document's size in pixels from its root element's width and height (or its viewBox), as
 // the rasteriser would make it; nullopt when the root does not say plainly.
 std::optional<Vec2> svgDocumentSize(std::string_view svg);
-// Rows y0 to y1 of the SVG rasterised at w × h, as loadImageSurface would make them, so a large image
-// can be made in parts side by side; null when the root has no view box drawn at one plain scale.
-SDL_Surface* loadSvgRows(const std::string& svg, int w, int h, int y0, int y1);
-// The document loadSvgRows rasterises: the SVG with the rows' size and view box.
+// The SVG cut to rows y0 to y1 of its raster at w × h: rasterised at w × (y1 − y0) it makes those rows,
+// so a large image can be made in parts side by side. Nullopt when the root has no view box drawn at
+// one plain scale.
 std::optional<std::string> svgRowsDocument(const std::string& svg, int w, int h, int y0, int y1);
 
 } // namespace engine::render
