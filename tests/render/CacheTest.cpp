@@ -139,9 +139,10 @@ TEST(Cache, RastersMadeTogetherDrawAsMadeAlone) {
         {"sprites/showcase/halves", 100, 50},
         {"sprites/showcase/ground", 300, 500},
     };
+    cache.beginMaking();
     for (const Case& c : cases)
         EXPECT_EQ(cache.get(c.path, c.w, c.h, false), nullptr);
-    cache.makeWanted();
+    cache.finishMaking();
     size_t made = cache.liveBytes();
     auto drawn = [&](SDL_Texture* t, int w, int hh) {
         SDL_SetRenderDrawColor(h.sdl, 0, 0, 0, 255);
@@ -179,8 +180,9 @@ TEST(Cache, RastersMadeTogetherDrawAsMadeAlone) {
     // All made together, none again on the draw.
     EXPECT_EQ(made, sum);
     EXPECT_EQ(cache.liveBytes(), made);
+    cache.beginMaking();
     EXPECT_EQ(cache.get("sprites/showcase/nothing-here", 10, 10, false), nullptr);
-    cache.makeWanted();
+    cache.finishMaking();
     EXPECT_EQ(cache.get("sprites/showcase/nothing-here", 10, 10), nullptr);
 }
 

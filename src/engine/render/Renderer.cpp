@@ -118,10 +118,12 @@ std::vector<Drawable*> Renderer::drawOrder(Scene& scene) {
 
 void Renderer::draw(Scene& scene, bool pixels) {
     // A frame looked at after none (the first, a headless screenshot) wants many new rasters: a walk
-    // without pixels, in the drawn order so sizes come out the same, names them to be made together.
+    // without pixels, in the drawn order so sizes come out the same, names them to be made on workers while
+    // it goes on.
     if (pixels && !drewPixels_) {
+        textures_->beginMaking();
         pass(scene, false, true);
-        textures_->makeWanted();
+        textures_->finishMaking();
     }
     drewPixels_ = pixels;
     pass(scene, pixels, pixels);

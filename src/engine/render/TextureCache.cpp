@@ -9,9 +9,12 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <spdlog/spdlog.h>
 #include <thread>
 
@@ -262,6 +265,7 @@ TextureCache::TextureCache(SDL_Renderer* sdl, const Resources* resources) : sdl_
 }
 
 TextureCache::~TextureCache() {
+    finishMaking();
     for (auto& [k, s] : scratch_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [k, s] : turned_)
@@ -382,101 +386,135 @@ SDL_Texture* TextureCache::get(const std::string& path, int w, int h, bool make)
         }
     }
     it->lastUsed = frame_;
+    if (making_ && !make && !it->texture && !it->making) queue(src, *it);
+    if (make && it->making) finishMaking();
     // Sizes are chosen the same whether drawn or not, so a frame drawn after unseen ones matches.
     if (make && !it->texture) it->texture = rasterise(src, it->w, it->h);
     return make ? it->texture : nullptr;
 }
 
-void TextureCache::makeWanted() {
-    if (!sdl_) return;
-    std::vector<std::pair<const Source*, Sized*>> wanted;
-    for (auto& [path, src] : sources_)
-        for (Sized& z : src.sizes)
-            if (src.svg && !z.texture && z.lastUsed == frame_) wanted.push_back({&src, &z});
-    if (wanted.empty()) return;
-    // Each raster is written straight into its texture's pixels where the renderer lets them be
-    // written (software), else into a surface uploaded afterwards.
+// What workers make while a walk names the rasters: jobs in a deque, so taking more keeps the
+// earlier ones in place.
+struct TextureCache::Making {
     struct Job {
         const Source* source = nullptr;
-        Sized* size = nullptr;
+        int w = 0, h = 0, bands = 1;
         SDL_Texture* texture = nullptr;
         SDL_Surface* surface = nullptr;
         uint8_t* pixels = nullptr;
-        int pitch = 0, bands = 1;
+        int pitch = 0;
         std::atomic<bool> opaque{true}, failed{false};
     };
     struct Task {
-        size_t job;
+        Job* job;
         int y0, y1;
     };
-    std::vector<Job> jobs(wanted.size());
-    std::vector<Task> tasks;
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        Job& j = jobs[i];
-        j.source = wanted[i].first;
-        j.size = wanted[i].second;
-        int w = j.size->w, h = j.size->h;
-        if (software_) {
-            j.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-            void* px = nullptr;
-            if (j.texture && SDL_LockTexture(j.texture, nullptr, &px, &j.pitch) == 0)
-                j.pixels = static_cast<uint8_t*>(px);
-            else if (j.texture)
-                SDL_DestroyTexture(j.texture), j.texture = nullptr;
+    std::deque<Job> jobs;
+    std::deque<Task> tasks;
+    std::mutex lock;
+    std::condition_variable more;
+    bool closed = false;
+    std::vector<std::jthread> workers;
+
+    // Takes tasks until there are none; while open, waits for more.
+    void work(bool wait) {
+        for (;;) {
+            Task t;
+            {
+                std::unique_lock held(lock);
+                more.wait(held, [&] { return !tasks.empty() || closed || !wait; });
+                if (tasks.empty()) return;
+                t = tasks.front();
+                tasks.pop_front();
+            }
+            make(t);
         }
-        if (!j.pixels) {
-            j.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (!j.surface) continue;
-            j.pixels = static_cast<uint8_t*>(j.surface->pixels);
-            j.pitch = j.surface->pitch;
-        }
-        // A large image (the ground) is cut into bands of rows, or one worker would still be making
-        // it after the others have finished everything else.
-        j.bands = std::max(1, std::min(h / kMinBandRows, static_cast<int>(int64_t{w} * h / kBandPixels)));
-        if (j.bands > 1 && !svgRowsDocument(j.source->bytes, w, h, 0, 1)) j.bands = 1;
-        for (int b = 0; b < j.bands; ++b)
-            tasks.push_back({i, h * b / j.bands, h * (b + 1) / j.bands});
     }
-    auto area = [&](const Task& t) { return int64_t{jobs[t.job].size->w} * (t.y1 - t.y0); };
-    std::ranges::sort(tasks, std::greater{}, area);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < tasks.size(); i = next++) {
-            const Task& t = tasks[i];
-            Job& j = jobs[t.job];
-            int w = j.size->w;
-            uint8_t* at = j.pixels + static_cast<ptrdiff_t>(t.y0) * j.pitch;
-            auto rows =
-                j.bands > 1 ? svgRowsDocument(j.source->bytes, w, j.size->h, t.y0, t.y1) : std::nullopt;
-            if ((j.bands > 1 && !rows) ||
-                !svgInto(rows ? *rows : j.source->bytes, w, t.y1 - t.y0, at, j.pitch)) {
-                j.failed = true;
-                continue;
-            }
-            bool opaque = true;
-            for (int y = 0; y < t.y1 - t.y0 && opaque; ++y) {
-                auto* row = reinterpret_cast<const uint32_t*>(at + static_cast<ptrdiff_t>(y) * j.pitch);
-                for (int x = 0; x < w && opaque; ++x)
-                    opaque = (row[x] >> 24) == 0xff;
-            }
-            if (!opaque) j.opaque = false;
+
+    static void make(const Task& t) {
+        Job& j = *t.job;
+        uint8_t* at = j.pixels + static_cast<ptrdiff_t>(t.y0) * j.pitch;
+        auto rows = j.bands > 1 ? svgRowsDocument(j.source->bytes, j.w, j.h, t.y0, t.y1) : std::nullopt;
+        if ((j.bands > 1 && !rows) ||
+            !svgInto(rows ? *rows : j.source->bytes, j.w, t.y1 - t.y0, at, j.pitch)) {
+            j.failed = true;
+            return;
         }
-    };
-    size_t workers = std::min<size_t>(tasks.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        bool opaque = true;
+        for (int y = 0; y < t.y1 - t.y0 && opaque; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(at + static_cast<ptrdiff_t>(y) * j.pitch);
+            for (int x = 0; x < j.w && opaque; ++x)
+                opaque = (row[x] >> 24) == 0xff;
+        }
+        if (!opaque) j.opaque = false;
+    }
+};
+
+void TextureCache::beginMaking() {
+    if (!sdl_ || making_) return;
+    making_ = std::make_unique<Making>();
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned i = 1; i < n; ++i)
+        making_->workers.emplace_back([m = making_.get()] { m->work(true); });
+}
+
+void TextureCache::queue(const Source& src, Sized& z) {
+    Making& m = *making_;
+    Making::Job& j = m.jobs.emplace_back();
+    j.source = &src;
+    j.w = z.w, j.h = z.h;
+    z.making = true;
+    // Written straight into the texture's pixels where the renderer lets them be written
+    // (software), else into a surface uploaded at the end.
+    if (software_) {
+        j.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, j.w, j.h);
+        void* px = nullptr;
+        if (j.texture && SDL_LockTexture(j.texture, nullptr, &px, &j.pitch) == 0)
+            j.pixels = static_cast<uint8_t*>(px);
+        else if (j.texture)
+            SDL_DestroyTexture(j.texture), j.texture = nullptr;
+    }
+    if (!j.pixels) {
+        j.surface = SDL_CreateRGBSurfaceWithFormat(0, j.w, j.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!j.surface) return void(j.failed = true);
+        j.pixels = static_cast<uint8_t*>(j.surface->pixels);
+        j.pitch = j.surface->pitch;
+    }
+    // A large image (the ground) is cut into bands of rows, or one worker would still be making it
+    // after the others have finished everything else.
+    j.bands = std::max(1, std::min(j.h / kMinBandRows, static_cast<int>(int64_t{j.w} * j.h / kBandPixels)));
+    if (j.bands > 1 && !svgRowsDocument(src.bytes, j.w, j.h, 0, 1)) j.bands = 1;
     {
-        std::vector<std::jthread> pool;
-        for (size_t i = 1; i < workers; ++i)
-            pool.emplace_back(work);
-        work();
+        std::lock_guard held(m.lock);
+        for (int b = 0; b < j.bands; ++b)
+            m.tasks.push_back({&j, j.h * b / j.bands, j.h * (b + 1) / j.bands});
     }
+    m.more.notify_all();
+}
+
+void TextureCache::finishMaking() {
+    if (!making_) return;
+    std::unique_ptr<Making> m = std::move(making_);
+    {
+        std::lock_guard held(m->lock);
+        m->closed = true;
+    }
+    m->more.notify_all();
+    m->work(false);
+    m->workers.clear();
     // Textures belong to the renderer's thread. A raster that failed is tried again, and reported, by
     // the draw that wants it.
-    for (Job& j : jobs) {
+    for (Making::Job& j : m->jobs) {
         if (j.texture) SDL_UnlockTexture(j.texture);
-        if (!j.failed && j.pixels)
-            j.size->texture = j.texture ? finish(j.texture, j.opaque) : upload(j.surface, j.opaque);
+        Source& src = const_cast<Source&>(*j.source);
+        auto z = std::find_if(src.sizes.begin(), src.sizes.end(),
+                              [&](const Sized& s) { return s.making && s.w == j.w && s.h == j.h; });
+        SDL_Texture* made = nullptr;
+        if (!j.failed && j.pixels && z != src.sizes.end())
+            made = j.texture ? finish(j.texture, j.opaque) : upload(j.surface, j.opaque);
         else if (j.texture)
             SDL_DestroyTexture(j.texture);
+        if (z != src.sizes.end()) z->texture = made, z->making = false;
         if (j.surface) SDL_FreeSurface(j.surface);
     }
 }

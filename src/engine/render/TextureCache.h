@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,9 +40,11 @@ public:
     // make false (a frame nobody looks at) picks and keeps the size as a draw would, without the
     // raster, which the first drawn frame makes; it returns null.
     SDL_Texture* get(const std::string& path, int w, int h, bool make = true);
-    // Makes every SVG size asked for this frame without its raster (by gets with make false),
-    // several at a time: a first frame needs dozens, and one after another they are most of the wait.
-    void makeWanted();
+    // Between these, every SVG size asked for without its raster (a get with make false) is made
+    // on worker threads as it is named: a first frame needs dozens, and one after another they are
+    // most of its wait. finishMaking waits for them; a get that makes waits too.
+    void beginMaking();
+    void finishMaking();
     // Alpha (0–1) of the image at u, v (0–1 from the top left); 0 outside or when unreadable.
     float alphaAt(const std::string& path, float u, float v);
 
@@ -82,7 +85,9 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
+        bool making = false; // on a worker
     };
+    struct Making;
     struct Source {
         bool ok = false;
         bool svg = false;
@@ -111,6 +116,7 @@ private:
     SDL_Texture* unlockScratch(const void* owner, SDL_Texture* t, std::span<const float> key);
     Source& source(const std::string& path);
     SDL_Texture* rasterise(Source& src, int w, int h);
+    void queue(const Source& src, Sized& z);
     SDL_Texture* upload(SDL_Surface* s);
     SDL_Texture* upload(SDL_Surface* s, bool opaque);
     SDL_Texture* finish(SDL_Texture* t, bool opaque);
@@ -134,6 +140,7 @@ private:
     };
     std::unordered_map<const void*, Scratch> scratch_;
     uint64_t frame_ = 1;
+    std::unique_ptr<Making> making_;
 };
 
 // Loads an image file or SVG text into a 32-bit ARGB surface; w/h > 0 rasterise an SVG at that size.
