@@ -38,7 +38,7 @@ constexpr uint64_t kUnusedTurnFrames = 60;
 constexpr size_t kTurnBudget = size_t{24} << 20;
 
 // Rasters made together are cut into bands of about this many pixels, none thinner than this.
-constexpr int64_t kBandPixels = 256 * 1024;
+constexpr int64_t kBandPixels = 128 * 1024;
 constexpr int kMinBandRows = 64;
 
 int snapUp(int v) {
