@@ -14,6 +14,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -91,7 +92,10 @@ void compare(benchmark::State& state, bool window, const bench::CatsPerKind& cat
             game.insert(game.end(),
                         {"--headless", "--frames", "1", "--screenshot", (dir / "s.png").string()});
         double b = msToFirstFrame({self(), "--bare", window ? "window" : "headless"});
+        // The display server tears the last window down before the next process starts.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         double o = msToFirstFrame(game);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         if (b < 0 || o < 0) {
             state.SkipWithError("a process ended without showing a frame");
             break;
