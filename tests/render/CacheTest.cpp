@@ -2,6 +2,7 @@
 // turned sprites, a glyph atlas that grows under laid-out text, and the clear left out under a ground.
 #include "render/Harness.h"
 
+#include "engine/io/Files.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -57,6 +58,132 @@ TEST(Cache, SvgSizeIsReadAsTheRasteriserWouldMakeIt) {
         EXPECT_EQ(*size, Vec2(static_cast<float>(s->w), static_cast<float>(s->h))) << doc;
         SDL_FreeSurface(s);
     }
+}
+
+// A large image is made in rows side by side; put together they must look like the image made whole.
+// The rasteriser steps along an edge from where it enters the raster, so a long edge may land a
+// few hundredths of a pixel apart: its edge pixels differ a little, nothing else does.
+TEST(Cache, SvgRowsLookLikeTheWholeRaster) {
+    struct Case {
+        std::string doc;
+        int w, h;
+    };
+    auto shipped = [](const char* path) { return *readFile(std::string(TOVREL_ASSET_DIR) + "/" + path); };
+    const std::string shapes =
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='-3 5 40 30'><circle cx='17' cy='20' r='13' "
+        "fill='#3a6' stroke='#123' stroke-width='1.5'/><path d='M-3 5 L37 35' stroke='#f00'/></svg>";
+    const Case cases[] = {
+        {shipped("sprites/map/ground.svg"), 1080, 1920},
+        {shipped("sprites/map/ground.svg"), 333, 592}, // scaled down, odd sizes
+        {shipped("sprites/ui/store_panel.svg"), 1080, 330},
+        {shapes, 401, 301}, // a view box away from the origin, at no whole scale
+        {"<svg viewBox='0 0 10 10'><rect width='10' height='10' fill='#00f'/></svg>", 64, 64},
+    };
+    // Premultiplied, as they are seen: see-through pixels may keep any colour.
+    auto seen = [](uint32_t p, int shift) { return ((p >> shift) & 0xff) * (p >> 24) / 255; };
+    for (const Case& c : cases) {
+        SDL_Surface* whole = render::loadImageSurface(c.doc, true, c.w, c.h);
+        ASSERT_NE(whole, nullptr);
+        ASSERT_EQ(whole->w, c.w);
+        ASSERT_EQ(whole->h, c.h);
+        // Uneven cuts, one a single row.
+        const int cuts[] = {0, c.h / 3, c.h / 3 + 1, c.h * 4 / 5, c.h};
+        size_t differ = 0;
+        uint32_t worst = 0;
+        for (int k = 0; k + 1 < 5; ++k) {
+            auto doc = render::svgRowsDocument(c.doc, c.w, c.h, cuts[k], cuts[k + 1]);
+            ASSERT_TRUE(doc) << c.w << "x" << c.h << " rows " << cuts[k];
+            SDL_Surface* rows = render::loadImageSurface(*doc, true, c.w, cuts[k + 1] - cuts[k]);
+            ASSERT_NE(rows, nullptr) << c.w << "x" << c.h << " rows " << cuts[k];
+            ASSERT_EQ(rows->w, c.w);
+            ASSERT_EQ(rows->h, cuts[k + 1] - cuts[k]);
+            for (int y = cuts[k]; y < cuts[k + 1]; ++y) {
+                auto* a = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(whole->pixels) +
+                                                            y * whole->pitch);
+                auto* b = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rows->pixels) +
+                                                            (y - cuts[k]) * rows->pitch);
+                for (int x = 0; x < c.w; ++x) {
+                    uint32_t d = 0;
+                    for (int shift : {0, 8, 16})
+                        d = std::max(d, static_cast<uint32_t>(std::abs(static_cast<int>(seen(a[x], shift)) -
+                                                                       static_cast<int>(seen(b[x], shift)))));
+                    d = std::max(d, static_cast<uint32_t>(std::abs(static_cast<int>(a[x] >> 24) -
+                                                                   static_cast<int>(b[x] >> 24))));
+                    differ += d > 0;
+                    worst = std::max(worst, d);
+                }
+            }
+            SDL_FreeSurface(rows);
+        }
+        EXPECT_LE(worst, 24u) << c.w << "x" << c.h;
+        EXPECT_LT(differ, static_cast<size_t>(c.w) * c.h / 100) << c.w << "x" << c.h;
+        SDL_FreeSurface(whole);
+    }
+    // A raster of another shape than the document is not cut.
+    EXPECT_FALSE(render::svgRowsDocument(shapes, 400, 100, 0, 50));
+    EXPECT_FALSE(render::svgRowsDocument("<svg width='10' height='10'/>", 10, 10, 0, 5));
+}
+
+// The first frame's rasters are made together on workers; each must draw as the one made alone,
+// keep the cache's opaque mark, and a document that cannot be made leaves its draw to report it.
+TEST(Cache, RastersMadeTogetherDrawAsMadeAlone) {
+    Harness h(1080, 1920);
+    auto& cache = h.renderer->textures();
+    struct Case {
+        const char* path;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"sprites/map/ground", 1080, 1920}, // made in bands
+        {"sprites/showcase/cat", 256, 256},
+        {"sprites/showcase/halves", 100, 50},
+        {"sprites/showcase/ground", 300, 500},
+    };
+    cache.beginMaking();
+    for (const Case& c : cases)
+        EXPECT_EQ(cache.get(c.path, c.w, c.h, false), nullptr);
+    cache.finishMaking();
+    size_t made = cache.liveBytes();
+    auto drawn = [&](SDL_Texture* t, int w, int hh) {
+        SDL_SetRenderDrawColor(h.sdl, 0, 0, 0, 255);
+        SDL_RenderClear(h.sdl);
+        SDL_Rect dst{0, 0, w, hh};
+        SDL_RenderCopy(h.sdl, t, nullptr, &dst);
+        SDL_RenderFlush(h.sdl);
+        return picture(h);
+    };
+    size_t sum = 0;
+    for (const Case& c : cases) {
+        SDL_Texture* tex = cache.get(c.path, c.w, c.h);
+        ASSERT_NE(tex, nullptr) << c.path;
+        int w = 0, hh = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &w, &hh);
+        sum += static_cast<size_t>(w) * hh * 4;
+        auto ours = drawn(tex, w, hh);
+        SDL_Surface* alone = render::loadImageSurface(
+            *readFile(std::string(TOVREL_ASSET_DIR) + "/" + c.path + ".svg"), true, w, hh);
+        ASSERT_NE(alone, nullptr);
+        bool opaque = true;
+        for (int y = 0; y < hh; ++y)
+            for (int x = 0; x < w; ++x)
+                opaque = opaque && (static_cast<const uint32_t*>(alone->pixels)[y * alone->pitch / 4 + x] >>
+                                    24) == 0xff;
+        EXPECT_EQ(cache.isOpaque(tex), opaque) << c.path;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(h.sdl, alone);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        auto plain = drawn(t, w, hh);
+        SDL_DestroyTexture(t);
+        SDL_FreeSurface(alone);
+        // Bands may move a long edge by a few hundredths of a pixel.
+        EXPECT_LT(differing(ours, plain, 24), static_cast<size_t>(w) * hh / 1000) << c.path;
+    }
+    // All made together, none again on the draw.
+    EXPECT_EQ(made, sum);
+    EXPECT_EQ(cache.liveBytes(), made);
+    cache.beginMaking();
+    EXPECT_EQ(cache.get("sprites/showcase/nothing-here", 10, 10, false), nullptr);
+    cache.finishMaking();
+    EXPECT_EQ(cache.get("sprites/showcase/nothing-here", 10, 10), nullptr);
 }
 
 // A 200 × 200 view, 100 pixels a unit, the red-and-blue halves sprite 1 × 0.5 units in the middle.

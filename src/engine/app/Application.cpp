@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -243,6 +244,14 @@ void Application::frame(double dt) {
     if (frameWanted(t.frameCount)) runtime_->wantThisFrame();
     runtime_->render();
     if (!options_.headless) SDL_RenderPresent(windowRenderer_);
+    if (!firstShown_ && runtime_->pictureCurrent()) {
+        // What a player waits for at every start; the start-up benchmark reads this line.
+        firstShown_ = true;
+        spdlog::info(
+            "first frame shown {} ms after the engine started",
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - made_)
+                .count());
+    }
     runtime_->flushDestroyed();
     if (script_ && !script_->afterFrame(*this, t.frameCount)) scriptFailed_ = true;
     runtime_->endFrame();

@@ -7,6 +7,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/app/Script.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +67,8 @@ public:
     SDL_Renderer* sdlRenderer() const { return runtime_->sdl(); }
 
 private:
+    // First, so the start is taken before anything is loaded.
+    std::chrono::steady_clock::time_point made_ = std::chrono::steady_clock::now();
     // Whether a window should skip the GPU renderers: none worth the memory on this machine.
     static bool softwareOnly();
     void pollEvents();
@@ -87,6 +90,7 @@ private:
     bool sdlStarted_ = false;
     bool paused_ = false;
     bool scriptFailed_ = false;
+    bool firstShown_ = false;
 };
 
 } // namespace engine

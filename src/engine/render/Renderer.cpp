@@ -117,7 +117,21 @@ std::vector<Drawable*> Renderer::drawOrder(Scene& scene) {
 }
 
 void Renderer::draw(Scene& scene, bool pixels) {
-    collect(scene, pixels);
+    // A frame looked at after none (the first, a headless screenshot) wants many new rasters: a walk
+    // without pixels, in the drawn order so sizes come out the same, names them to be made on workers while
+    // it goes on.
+    if (pixels && !drewPixels_) {
+        textures_->beginMaking();
+        pass(scene, false, true);
+        textures_->finishMaking();
+    }
+    drewPixels_ = pixels;
+    pass(scene, pixels, pixels);
+    textures_->endFrame();
+}
+
+void Renderer::pass(Scene& scene, bool pixels, bool ordered) {
+    collect(scene, ordered);
     DrawContext ctx;
     ctx.sdl = sdl_;
     ctx.textures = textures_.get();
@@ -144,7 +158,6 @@ void Renderer::draw(Scene& scene, bool pixels) {
     for (ScreenLayer* s : screens_)
         if (s->isActiveAndEnabled()) s->drawScreen(ctx);
     ctx.flushClear();
-    textures_->endFrame();
 }
 
 } // namespace engine::render

@@ -57,6 +57,7 @@ private:
         uint32_t first, count;
     };
     void collect(Scene& scene, bool ordered = true);
+    void pass(Scene& scene, bool pixels, bool ordered);
     void walk(Node& n);
     bool before(const Item& a, const Item& b) const;
 
@@ -64,6 +65,7 @@ private:
     int width_, height_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Fonts> fonts_;
+    bool drewPixels_ = false;
     // Rebuilt each frame; kept to reuse their storage.
     std::vector<Item> items_;
     std::vector<Level> levels_, groups_;

@@ -6,11 +6,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
 #include <spdlog/spdlog.h>
+#include <thread>
 
 namespace engine::render {
 namespace {
@@ -30,6 +36,10 @@ constexpr size_t kTurnsPerImage = 128;
 // Turned rasters are many and quick to make again: they go sooner than sizes.
 constexpr uint64_t kUnusedTurnFrames = 60;
 constexpr size_t kTurnBudget = size_t{24} << 20;
+
+// Rasters made together are cut into bands of about this many pixels, none thinner than this.
+constexpr int64_t kBandPixels = 128 * 1024;
+constexpr int kMinBandRows = 64;
 
 int snapUp(int v) {
     float step = std::pow(2.0f, std::ceil(std::log2(static_cast<float>(std::max(v, 1))) * 4.0f) / 4.0f);
@@ -77,20 +87,52 @@ std::optional<float> length(std::string_view v) {
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<Vec2> svgDocumentSize(std::string_view svg) {
-    size_t open = std::string_view::npos;
+// Where the root element's opening tag starts and where its '>' is.
+std::optional<std::pair<size_t, size_t>> rootTag(std::string_view svg) {
     for (size_t p = svg.find("<svg"); p != std::string_view::npos; p = svg.find("<svg", p + 1))
         if (p + 4 < svg.size() &&
             (std::isspace(static_cast<unsigned char>(svg[p + 4])) || svg[p + 4] == '>')) {
-            open = p;
-            break;
+            size_t close = svg.find('>', p);
+            if (close == std::string_view::npos) return std::nullopt;
+            return std::pair{p, close};
         }
-    if (open == std::string_view::npos) return std::nullopt;
-    size_t close = svg.find('>', open);
-    if (close == std::string_view::npos) return std::nullopt;
-    std::string_view tag = svg.substr(open, close - open);
+    return std::nullopt;
+}
+
+struct Box {
+    float x, y, w, h;
+};
+
+// The rasteriser's pixels converted straight into dst (ARGB), one copy fewer than through a surface.
+bool svgInto(const std::string& svg, int w, int h, uint8_t* dst, int pitch) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return false;
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    bool ok = raw && raw->w == w && raw->h == h &&
+              SDL_ConvertPixels(w, h, raw->format->format, raw->pixels, raw->pitch, SDL_PIXELFORMAT_ARGB8888,
+                                dst, pitch) == 0;
+    if (raw) SDL_FreeSurface(raw);
+    return ok;
+}
+
+std::optional<Box> viewBox(std::string_view tag) {
+    std::string text(attribute(tag, "viewBox"));
+    for (char& c : text)
+        if (c == ',') c = ' ';
+    Box b{};
+    if (std::sscanf(text.c_str(), "%f %f %f %f", &b.x, &b.y, &b.w, &b.h) != 4 || !(b.w > 0) || !(b.h > 0) ||
+        !std::isfinite(b.w) || !std::isfinite(b.h) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return std::nullopt;
+    return b;
+}
+
+} // namespace
+
+std::optional<Vec2> svgDocumentSize(std::string_view svg) {
+    auto root = rootTag(svg);
+    if (!root) return std::nullopt;
+    std::string_view tag = svg.substr(root->first, root->second - root->first);
     std::string_view w = attribute(tag, "width"), h = attribute(tag, "height");
     if (!w.empty() && !h.empty()) {
         auto pw = length(w), ph = length(h);
@@ -99,14 +141,40 @@ std::optional<Vec2> svgDocumentSize(std::string_view svg) {
     }
     if (!w.empty() || !h.empty()) return std::nullopt;
     // Neither given: the view box's size.
-    std::string box(attribute(tag, "viewBox"));
-    for (char& c : box)
-        if (c == ',') c = ' ';
-    float x = 0, y = 0, bw = 0, bh = 0;
-    if (std::sscanf(box.c_str(), "%f %f %f %f", &x, &y, &bw, &bh) != 4 || !(bw > 0) || !(bh > 0) ||
-        !std::isfinite(bw) || !std::isfinite(bh))
+    auto box = viewBox(tag);
+    if (!box) return std::nullopt;
+    return Vec2{std::ceil(box->w), std::ceil(box->h)};
+}
+
+std::optional<std::string> svgRowsDocument(const std::string& svg, int w, int h, int y0, int y1) {
+    auto root = rootTag(svg);
+    if (!root || w <= 0 || h <= 0 || y0 < 0 || y1 > h || y0 >= y1) return std::nullopt;
+    std::string_view tag = std::string_view(svg).substr(root->first, root->second - root->first);
+    auto box = viewBox(tag);
+    if (!box || !attribute(tag, "preserveAspectRatio").empty()) return std::nullopt;
+    // The document's size as the rasteriser reads it, and the one scale it draws the view box at:
+    // rows of the raster are then the same view box cut across at that scale.
+    std::string_view aw = attribute(tag, "width"), ah = attribute(tag, "height");
+    if (aw.empty() != ah.empty()) return std::nullopt;
+    auto dw = aw.empty() ? std::optional(box->w) : length(aw),
+         dh = ah.empty() ? std::optional(box->h) : length(ah);
+    if (!dw || !dh) return std::nullopt;
+    float toDocX = *dw / box->w, toDocY = *dh / box->h;
+    if (std::fabs(toDocX - toDocY) > 1e-6f * toDocX) return std::nullopt;
+    float fit = std::min(static_cast<float>(w) / *dw, static_cast<float>(h) / *dh);
+    if (static_cast<int>(std::ceil(*dw * fit)) != w || static_cast<int>(std::ceil(*dh * fit)) != h)
         return std::nullopt;
-    return Vec2{std::ceil(bw), std::ceil(bh)};
+    float perUnit = fit * toDocX;
+    // The rasteriser takes an attribute's last value: the rows' own size and view box go last.
+    size_t at = root->second;
+    if (at > 0 && svg[at - 1] == '/') --at;
+    std::string rows = svg.substr(0, at) +
+                       fmt::format(" width=\"{}\" height=\"{}\" viewBox=\"{:.9g} {:.9g} {:.9g} {:.9g}\" "
+                                   "preserveAspectRatio=\"none\"",
+                                   w, y1 - y0, box->x, box->y + static_cast<float>(y0) / perUnit,
+                                   static_cast<float>(w) / perUnit, static_cast<float>(y1 - y0) / perUnit) +
+                       svg.substr(at);
+    return rows;
 }
 
 SDL_Surface* loadImageSurface(const std::string& bytes, bool svg, int w, int h) {
@@ -197,6 +265,7 @@ TextureCache::TextureCache(SDL_Renderer* sdl, const Resources* resources) : sdl_
 }
 
 TextureCache::~TextureCache() {
+    finishMaking();
     for (auto& [k, s] : scratch_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [k, s] : turned_)
@@ -252,16 +321,23 @@ std::optional<Vec2> TextureCache::naturalSize(const std::string& path) {
 }
 
 SDL_Texture* TextureCache::upload(SDL_Surface* s) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     bool opaque = true;
     for (int y = 0; y < s->h && opaque; ++y) {
         auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w && opaque; ++x)
             opaque = (row[x] >> 24) == 0xff;
     }
+    return upload(s, opaque);
+}
+
+SDL_Texture* TextureCache::upload(SDL_Surface* s, bool opaque) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
+    return t ? finish(t, opaque) : nullptr;
+}
+
+SDL_Texture* TextureCache::finish(SDL_Texture* t, bool opaque) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (opaque) opaque_.insert(t);
     return t;
 }
@@ -310,9 +386,137 @@ SDL_Texture* TextureCache::get(const std::string& path, int w, int h, bool make)
         }
     }
     it->lastUsed = frame_;
+    if (making_ && !make && !it->texture && !it->making) queue(src, *it);
+    if (make && it->making) finishMaking();
     // Sizes are chosen the same whether drawn or not, so a frame drawn after unseen ones matches.
     if (make && !it->texture) it->texture = rasterise(src, it->w, it->h);
     return make ? it->texture : nullptr;
+}
+
+// What workers make while a walk names the rasters: jobs in a deque, so taking more keeps the
+// earlier ones in place.
+struct TextureCache::Making {
+    struct Job {
+        const Source* source = nullptr;
+        int w = 0, h = 0, bands = 1;
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;
+        uint8_t* pixels = nullptr;
+        int pitch = 0;
+        std::atomic<bool> opaque{true}, failed{false};
+    };
+    struct Task {
+        Job* job;
+        int y0, y1;
+    };
+    std::deque<Job> jobs;
+    std::deque<Task> tasks;
+    std::mutex lock;
+    std::condition_variable more;
+    bool closed = false;
+    std::vector<std::jthread> workers;
+
+    // Takes tasks until there are none; while open, waits for more.
+    void work(bool wait) {
+        for (;;) {
+            Task t;
+            {
+                std::unique_lock held(lock);
+                more.wait(held, [&] { return !tasks.empty() || closed || !wait; });
+                if (tasks.empty()) return;
+                t = tasks.front();
+                tasks.pop_front();
+            }
+            make(t);
+        }
+    }
+
+    static void make(const Task& t) {
+        Job& j = *t.job;
+        uint8_t* at = j.pixels + static_cast<ptrdiff_t>(t.y0) * j.pitch;
+        auto rows = j.bands > 1 ? svgRowsDocument(j.source->bytes, j.w, j.h, t.y0, t.y1) : std::nullopt;
+        if ((j.bands > 1 && !rows) ||
+            !svgInto(rows ? *rows : j.source->bytes, j.w, t.y1 - t.y0, at, j.pitch)) {
+            j.failed = true;
+            return;
+        }
+        bool opaque = true;
+        for (int y = 0; y < t.y1 - t.y0 && opaque; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(at + static_cast<ptrdiff_t>(y) * j.pitch);
+            for (int x = 0; x < j.w && opaque; ++x)
+                opaque = (row[x] >> 24) == 0xff;
+        }
+        if (!opaque) j.opaque = false;
+    }
+};
+
+void TextureCache::beginMaking() {
+    if (!sdl_ || making_) return;
+    making_ = std::make_unique<Making>();
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned i = 1; i < n; ++i)
+        making_->workers.emplace_back([m = making_.get()] { m->work(true); });
+}
+
+void TextureCache::queue(const Source& src, Sized& z) {
+    Making& m = *making_;
+    Making::Job& j = m.jobs.emplace_back();
+    j.source = &src;
+    j.w = z.w, j.h = z.h;
+    z.making = true;
+    // Written straight into the texture's pixels where the renderer lets them be written
+    // (software), else into a surface uploaded at the end.
+    if (software_) {
+        j.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, j.w, j.h);
+        void* px = nullptr;
+        if (j.texture && SDL_LockTexture(j.texture, nullptr, &px, &j.pitch) == 0)
+            j.pixels = static_cast<uint8_t*>(px);
+        else if (j.texture)
+            SDL_DestroyTexture(j.texture), j.texture = nullptr;
+    }
+    if (!j.pixels) {
+        j.surface = SDL_CreateRGBSurfaceWithFormat(0, j.w, j.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!j.surface) return void(j.failed = true);
+        j.pixels = static_cast<uint8_t*>(j.surface->pixels);
+        j.pitch = j.surface->pitch;
+    }
+    // A large image (the ground) is cut into bands of rows, or one worker would still be making it
+    // after the others have finished everything else.
+    j.bands = std::max(1, std::min(j.h / kMinBandRows, static_cast<int>(int64_t{j.w} * j.h / kBandPixels)));
+    if (j.bands > 1 && !svgRowsDocument(src.bytes, j.w, j.h, 0, 1)) j.bands = 1;
+    {
+        std::lock_guard held(m.lock);
+        for (int b = 0; b < j.bands; ++b)
+            m.tasks.push_back({&j, j.h * b / j.bands, j.h * (b + 1) / j.bands});
+    }
+    m.more.notify_all();
+}
+
+void TextureCache::finishMaking() {
+    if (!making_) return;
+    std::unique_ptr<Making> m = std::move(making_);
+    {
+        std::lock_guard held(m->lock);
+        m->closed = true;
+    }
+    m->more.notify_all();
+    m->work(false);
+    m->workers.clear();
+    // Textures belong to the renderer's thread. A raster that failed is tried again, and reported, by
+    // the draw that wants it.
+    for (Making::Job& j : m->jobs) {
+        if (j.texture) SDL_UnlockTexture(j.texture);
+        Source& src = const_cast<Source&>(*j.source);
+        auto z = std::find_if(src.sizes.begin(), src.sizes.end(),
+                              [&](const Sized& s) { return s.making && s.w == j.w && s.h == j.h; });
+        SDL_Texture* made = nullptr;
+        if (!j.failed && j.pixels && z != src.sizes.end())
+            made = j.texture ? finish(j.texture, j.opaque) : upload(j.surface, j.opaque);
+        else if (j.texture)
+            SDL_DestroyTexture(j.texture);
+        if (z != src.sizes.end()) z->texture = made, z->making = false;
+        if (j.surface) SDL_FreeSurface(j.surface);
+    }
 }
 
 size_t TextureCache::TurnKeyHash::operator()(const TurnKey& k) const {

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,6 +40,11 @@ public:
     // make false (a frame nobody looks at) picks and keeps the size as a draw would, without the
     // raster, which the first drawn frame makes; it returns null.
     SDL_Texture* get(const std::string& path, int w, int h, bool make = true);
+    // Between these, every SVG size asked for without its raster (a get with make false) is made
+    // on worker threads as it is named: a first frame needs dozens, and one after another they are
+    // most of its wait. finishMaking waits for them; a get that makes waits too.
+    void beginMaking();
+    void finishMaking();
     // Alpha (0–1) of the image at u, v (0–1 from the top left); 0 outside or when unreadable.
     float alphaAt(const std::string& path, float u, float v);
 
@@ -79,7 +85,9 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
+        bool making = false; // on a worker
     };
+    struct Making;
     struct Source {
         bool ok = false;
         bool svg = false;
@@ -108,7 +116,10 @@ private:
     SDL_Texture* unlockScratch(const void* owner, SDL_Texture* t, std::span<const float> key);
     Source& source(const std::string& path);
     SDL_Texture* rasterise(Source& src, int w, int h);
+    void queue(const Source& src, Sized& z);
     SDL_Texture* upload(SDL_Surface* s);
+    SDL_Texture* upload(SDL_Surface* s, bool opaque);
+    SDL_Texture* finish(SDL_Texture* t, bool opaque);
     void forgetUpright(SDL_Texture* t);
 
     SDL_Renderer* sdl_;
@@ -129,6 +140,7 @@ private:
     };
     std::unordered_map<const void*, Scratch> scratch_;
     uint64_t frame_ = 1;
+    std::unique_ptr<Making> making_;
 };
 
 // Loads an image file or SVG text into a 32-bit ARGB surface; w/h > 0 rasterise an SVG at that size.
@@ -140,5 +152,9 @@ void turnPixels(const uint32_t* src, int sw, int sh, int pitch, float c, float s
 // An SVG document's size in pixels from its root element's width and height (or its viewBox), as
 // the rasteriser would make it; nullopt when the root does not say plainly.
 std::optional<Vec2> svgDocumentSize(std::string_view svg);
+// The SVG cut to rows y0 to y1 of its raster at w × h: rasterised at w × (y1 − y0) it makes those rows,
+// so a large image can be made in parts side by side. Nullopt when the root has no view box drawn at
+// one plain scale.
+std::optional<std::string> svgRowsDocument(const std::string& svg, int w, int h, int y0, int y1);
 
 } // namespace engine::render
