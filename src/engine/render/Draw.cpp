@@ -79,6 +79,30 @@ MaskPoly rectPoly(float u0, float v0, float u1, float v1) {
     return {{u0, v0, 1}, {u1, v0, 1}, {u1, v1, 1}, {u0, v1, 1}};
 }
 
+// A blended copy without tint straight onto the software renderer's frame, from the cache's blit
+// surface (stretched once when drawn at another size); false when it cannot go that way.
+bool blitDirect(DrawContext& ctx, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst) {
+    SDL_Surface* from = ctx.frame && ctx.textures ? ctx.textures->blitSurface(tex) : nullptr;
+    if (!from) return false;
+    // Whole pixels, as the renderer takes them.
+    SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                static_cast<int>(dst.h)};
+    SDL_Rect part = src;
+    if (to.w != src.w || to.h != src.h) {
+        from = ctx.textures->stretched(from, src, to.w, to.h);
+        if (!from) return false;
+        part = {0, 0, to.w, to.h};
+    }
+    ctx.flushClear();
+    SDL_RenderFlush(ctx.sdl); // anything the renderer still holds goes under this
+    SDL_Rect clip;
+    bool clipped = SDL_RenderIsClipEnabled(ctx.sdl);
+    if (clipped) SDL_RenderGetClipRect(ctx.sdl, &clip);
+    SDL_SetClipRect(ctx.frame, clipped ? &clip : nullptr);
+    SDL_BlitSurface(from, &part, ctx.frame, &to);
+    return true;
+}
+
 } // namespace
 
 Affine2D DrawContext::view(float z) const {
@@ -145,8 +169,9 @@ void drawImage(DrawContext& ctx, SDL_Texture* tex, const Affine2D& m, const Rect
             ctx.clearPending = false; // nothing under it shows
         else
             ctx.flushClear();
+        bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
         if (angle == 0 && flip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(ctx.sdl, tex, &src, &dst);
+            if (plain || tinted || !blitDirect(ctx, tex, src, dst)) SDL_RenderCopyF(ctx.sdl, tex, &src, &dst);
             return;
         }
         bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
@@ -161,7 +186,7 @@ void drawImage(DrawContext& ctx, SDL_Texture* tex, const Affine2D& m, const Rect
             float k = std::fabs(lu - w) < 1 && std::fabs(lv - h) < 1 ? 1.0f : lu / w;
             SDL_FRect at{std::round(centre.x - qw * k * 0.5f), std::round(centre.y - qh * k * 0.5f),
                          std::round(qw * k), std::round(qh * k)};
-            SDL_RenderCopyF(ctx.sdl, t, nullptr, &at);
+            if (tinted || !blitDirect(ctx, t, {0, 0, qw, qh}, at)) SDL_RenderCopyF(ctx.sdl, t, nullptr, &at);
             return;
         }
         SDL_RenderCopyExF(ctx.sdl, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));

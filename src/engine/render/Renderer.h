@@ -10,6 +10,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine::render {
 
@@ -30,6 +31,8 @@ public:
     // cameras' aspect, text meshes and their effects.
     virtual void draw(Scene& scene, bool pixels = true);
     SDL_Renderer* sdl() const { return sdl_; }
+    // The surface a software renderer draws into when it is not a window's (a headless frame).
+    void setFrameSurface(SDL_Surface* s) { frameSurface_ = s; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -59,9 +62,12 @@ private:
     void collect(Scene& scene, bool ordered = true);
     void walk(Node& n);
     bool before(const Item& a, const Item& b) const;
+    SDL_Surface* directFrame() const;
 
     SDL_Renderer* sdl_;
     int width_, height_;
+    bool software_ = false;
+    SDL_Surface* frameSurface_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Fonts> fonts_;
     // Rebuilt each frame; kept to reuse their storage.

@@ -30,6 +30,7 @@ constexpr size_t kTurnsPerImage = 128;
 // Turned rasters are many and quick to make again: they go sooner than sizes.
 constexpr uint64_t kUnusedTurnFrames = 60;
 constexpr size_t kTurnBudget = size_t{24} << 20;
+constexpr size_t kStretchBudget = size_t{16} << 20;
 
 int snapUp(int v) {
     float step = std::pow(2.0f, std::ceil(std::log2(static_cast<float>(std::max(v, 1))) * 4.0f) / 4.0f);
@@ -200,13 +201,13 @@ TextureCache::~TextureCache() {
     for (auto& [k, s] : scratch_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [k, s] : turned_)
-        SDL_DestroyTexture(s.texture);
+        release(s.texture);
     for (auto& [k, u] : uprights_)
         SDL_FreeSurface(u.pixels);
     for (auto& [k, s] : sources_) {
         for (Sized& z : s.sizes)
-            if (z.texture) SDL_DestroyTexture(z.texture);
-        if (s.texture) SDL_DestroyTexture(s.texture);
+            release(z.texture);
+        release(s.texture);
         if (s.pixels) SDL_FreeSurface(s.pixels);
     }
 }
@@ -263,7 +264,71 @@ SDL_Texture* TextureCache::upload(SDL_Surface* s) {
             opaque = (row[x] >> 24) == 0xff;
     }
     if (opaque) opaque_.insert(t);
+    // An opaque image is copied plainly, which the renderer does as fast.
+    if (software_ && !opaque) keepForBlits(t, SDL_DuplicateSurface(s));
     return t;
+}
+
+void TextureCache::keepForBlits(SDL_Texture* t, SDL_Surface* copy) {
+    if (!copy) return;
+    SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(copy, 1);
+    blits_[t] = copy;
+}
+
+SDL_Surface* TextureCache::blitSurface(SDL_Texture* t) const {
+    auto it = blits_.find(t);
+    return it == blits_.end() ? nullptr : it->second;
+}
+
+size_t TextureCache::StretchKeyHash::operator()(const StretchKey& k) const {
+    size_t h = std::hash<const void*>()(k.from);
+    for (int v : {k.x, k.y, k.sw, k.sh, k.w, k.h})
+        h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
+SDL_Surface* TextureCache::stretched(SDL_Surface* from, const SDL_Rect& src, int w, int h) {
+    if (!from || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+    StretchKey key{from, src.x, src.y, src.w, src.h, w, h};
+    if (auto it = stretched_.find(key); it != stretched_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.surface;
+    }
+    // Made when asked for on two frames running: an animating size passes through.
+    askedNow_.push_back(key);
+    if (std::find(askedLast_.begin(), askedLast_.end(), key) == askedLast_.end()) return nullptr;
+    if (stretchedBytes_ > kStretchBudget) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect part = src;
+    if (!out || SDL_SoftStretchLinear(from, &part, out, nullptr) != 0) {
+        if (out) SDL_FreeSurface(out);
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(out, 1);
+    stretched_.emplace(key, Stretch{out, frame_});
+    stretchedBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    return out;
+}
+
+void TextureCache::dropStretch(const std::pair<const StretchKey, Stretch>& kv) {
+    stretchedBytes_ -= static_cast<size_t>(kv.first.w) * static_cast<size_t>(kv.first.h) * 4;
+    SDL_FreeSurface(kv.second.surface);
+}
+
+void TextureCache::release(SDL_Texture* t) {
+    if (!t) return;
+    if (auto b = blits_.find(t); b != blits_.end()) {
+        std::erase_if(stretched_, [&](auto& kv) {
+            if (kv.first.from != b->second) return false;
+            dropStretch(kv);
+            return true;
+        });
+        SDL_FreeSurface(b->second);
+        blits_.erase(b);
+    }
+    SDL_DestroyTexture(t);
 }
 
 SDL_Texture* TextureCache::rasterise(Source& src, int w, int h) {
@@ -364,7 +429,7 @@ SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h
     auto drop = mine >= kTurnsPerImage ? oldestMine : turnedBytes_ > kTurnBudget ? oldest : turned_.end();
     if (drop != turned_.end()) {
         turnedBytes_ -= static_cast<size_t>(drop->second.w) * static_cast<size_t>(drop->second.h) * 4;
-        SDL_DestroyTexture(drop->second.texture);
+        release(drop->second.texture);
         turned_.erase(drop);
     }
 
@@ -380,6 +445,11 @@ SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h
     turnPixels(static_cast<const Uint32*>(src->pixels), src->w, src->h, src->pitch, c, s, w, h, flip,
                turnBuffer_.data(), tw, th);
     SDL_UpdateTexture(t, nullptr, turnBuffer_.data(), tw * 4);
+    if (software_) {
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(turnBuffer_.data(), tw, th, 32, tw * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (view) keepForBlits(t, SDL_DuplicateSurface(view)), SDL_FreeSurface(view);
+    }
     turned_.emplace(key, Sized{t, tw, th, frame_});
     turnedBytes_ += static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
     return t;
@@ -393,7 +463,7 @@ void TextureCache::forgetUpright(SDL_Texture* t) {
     for (auto it = turned_.begin(); it != turned_.end();)
         if (it->first.upright == t) {
             turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
-            SDL_DestroyTexture(it->second.texture);
+            release(it->second.texture);
             it = turned_.erase(it);
         } else {
             ++it;
@@ -433,13 +503,20 @@ void TextureCache::endFrame() {
     for (auto it = turned_.begin(); it != turned_.end();) {
         if (it->second.lastUsed + kUnusedTurnFrames < frame_) {
             turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
-            SDL_DestroyTexture(it->second.texture);
+            release(it->second.texture);
             it = turned_.erase(it);
         } else {
             ++it;
         }
     }
     std::erase_if(seen_, [&](const auto& kv) { return kv.second + kUnusedTurnFrames < frame_; });
+    std::erase_if(stretched_, [&](auto& kv) {
+        if (kv.second.lastUsed + kUnusedTurnFrames >= frame_) return false;
+        dropStretch(kv);
+        return true;
+    });
+    askedLast_.swap(askedNow_);
+    askedNow_.clear();
     for (auto& [path, src] : sources_) {
         uint64_t keep = src.sizes.size() > kManySizes ? kUnusedManyFrames : kUnusedFrames;
         std::erase_if(src.sizes, [&](const Sized& z) {
@@ -447,7 +524,7 @@ void TextureCache::endFrame() {
             if (!z.texture) return true;
             forgetUpright(z.texture);
             opaque_.erase(z.texture);
-            SDL_DestroyTexture(z.texture);
+            release(z.texture);
             return true;
         });
     }
@@ -458,6 +535,13 @@ size_t TextureCache::textureCount() const {
     size_t n = 0;
     for (auto& [path, s] : sources_)
         n += std::count_if(s.sizes.begin(), s.sizes.end(), [](const Sized& z) { return z.texture; });
+    return n;
+}
+
+size_t TextureCache::blitBytes() const {
+    size_t n = stretchedBytes_;
+    for (auto& [t, s] : blits_)
+        n += static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
     return n;
 }
 

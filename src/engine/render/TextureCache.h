@@ -18,6 +18,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 class Resources;
@@ -68,11 +69,22 @@ public:
     static constexpr double kTurnStep = 1.0;
     SDL_Texture* turned(SDL_Texture* upright, double deg, int w, int h, int flip);
 
+    // On the software renderer, the pixels of a texture this cache made (sizes, PNGs, turned), kept
+    // for copying straight onto the frame: SDL's run-length blitter skips see-through runs and
+    // copies opaque ones, where the renderer's copy blends every pixel. Null elsewhere.
+    SDL_Surface* blitSurface(SDL_Texture* t) const;
+    // Part src of a blit surface stretched to w × h, as the renderer's linear stretch makes it, kept
+    // while it is drawn. Null until a size is asked for on two frames running (an animation's sizes
+    // pass by), and when it cannot be made.
+    SDL_Surface* stretched(SDL_Surface* from, const SDL_Rect& src, int w, int h);
+
     // Called once a frame: sizes unused for a few seconds are released.
     void endFrame();
     size_t textureCount() const;
     // Bytes of pixels held in textures this cache made (4 a pixel).
     size_t liveBytes() const;
+    // At most this many bytes in blit surfaces and their stretches (run-length encoded ones hold less).
+    size_t blitBytes() const;
 
 private:
     struct Sized {
@@ -109,6 +121,9 @@ private:
     Source& source(const std::string& path);
     SDL_Texture* rasterise(Source& src, int w, int h);
     SDL_Texture* upload(SDL_Surface* s);
+    void keepForBlits(SDL_Texture* t, SDL_Surface* copy);
+    // Destroys a texture of this cache with its blit surface and whatever was stretched from it.
+    void release(SDL_Texture* t);
     void forgetUpright(SDL_Texture* t);
 
     SDL_Renderer* sdl_;
@@ -121,6 +136,23 @@ private:
     std::unordered_map<TurnKey, uint64_t, TurnKeyHash> seen_; // asked for once, at this frame
     size_t turnedBytes_ = 0;
     std::vector<uint32_t> turnBuffer_;
+    std::unordered_map<SDL_Texture*, SDL_Surface*> blits_;
+    struct StretchKey {
+        SDL_Surface* from;
+        int x, y, sw, sh, w, h;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchKeyHash {
+        size_t operator()(const StretchKey& k) const;
+    };
+    struct Stretch {
+        SDL_Surface* surface = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    void dropStretch(const std::pair<const StretchKey, Stretch>& kv);
+    std::unordered_map<StretchKey, Stretch, StretchKeyHash> stretched_;
+    std::vector<StretchKey> askedLast_, askedNow_; // not made yet, by frame
+    size_t stretchedBytes_ = 0;
     struct Scratch {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
