@@ -29,6 +29,8 @@ constexpr uint64_t kUnusedManyFrames = 30;
 constexpr size_t kTurnsPerImage = 128;
 // Turned rasters are many and quick to make again: they go sooner than sizes.
 constexpr uint64_t kUnusedTurnFrames = 60;
+// A stretch is kept while drawn; the sizes an animation passes through go at once.
+constexpr uint64_t kUnusedStretchFrames = 10;
 constexpr size_t kTurnBudget = size_t{24} << 20;
 constexpr size_t kStretchBudget = size_t{16} << 20;
 
@@ -200,8 +202,8 @@ TextureCache::TextureCache(SDL_Renderer* sdl, const Resources* resources) : sdl_
 TextureCache::~TextureCache() {
     for (auto& [k, s] : scratch_)
         if (s.texture) SDL_DestroyTexture(s.texture);
-    for (auto& [k, s] : turned_)
-        release(s.texture);
+    for (auto& [k, t] : turned_)
+        SDL_FreeSurface(t.surface);
     for (auto& [k, u] : uprights_)
         SDL_FreeSurface(u.pixels);
     for (auto& [k, s] : sources_) {
@@ -273,12 +275,14 @@ void TextureCache::keepForBlits(SDL_Texture* t, SDL_Surface* copy) {
     if (!copy) return;
     SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceRLE(copy, 1);
-    blits_[t] = copy;
+    blits_[t] = {copy, frame_};
 }
 
-SDL_Surface* TextureCache::blitSurface(SDL_Texture* t) const {
+SDL_Surface* TextureCache::blitSurface(SDL_Texture* t) {
     auto it = blits_.find(t);
-    return it == blits_.end() ? nullptr : it->second;
+    if (it == blits_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return it->second.surface;
 }
 
 size_t TextureCache::StretchKeyHash::operator()(const StretchKey& k) const {
@@ -288,7 +292,7 @@ size_t TextureCache::StretchKeyHash::operator()(const StretchKey& k) const {
     return h;
 }
 
-SDL_Surface* TextureCache::stretched(SDL_Surface* from, const SDL_Rect& src, int w, int h) {
+SDL_Surface* TextureCache::stretched(SDL_Surface* from, const SDL_Rect& src, int w, int h, bool atOnce) {
     if (!from || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     StretchKey key{from, src.x, src.y, src.w, src.h, w, h};
     if (auto it = stretched_.find(key); it != stretched_.end()) {
@@ -296,8 +300,10 @@ SDL_Surface* TextureCache::stretched(SDL_Surface* from, const SDL_Rect& src, int
         return it->second.surface;
     }
     // Made when asked for on two frames running: an animating size passes through.
-    askedNow_.push_back(key);
-    if (std::find(askedLast_.begin(), askedLast_.end(), key) == askedLast_.end()) return nullptr;
+    if (!atOnce) {
+        askedNow_.push_back(key);
+        if (std::find(askedLast_.begin(), askedLast_.end(), key) == askedLast_.end()) return nullptr;
+    }
     if (stretchedBytes_ > kStretchBudget) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Rect part = src;
@@ -317,15 +323,19 @@ void TextureCache::dropStretch(const std::pair<const StretchKey, Stretch>& kv) {
     SDL_FreeSurface(kv.second.surface);
 }
 
+void TextureCache::dropStretchesOf(SDL_Surface* from) {
+    std::erase_if(stretched_, [&](auto& kv) {
+        if (kv.first.from != from) return false;
+        dropStretch(kv);
+        return true;
+    });
+}
+
 void TextureCache::release(SDL_Texture* t) {
     if (!t) return;
     if (auto b = blits_.find(t); b != blits_.end()) {
-        std::erase_if(stretched_, [&](auto& kv) {
-            if (kv.first.from != b->second) return false;
-            dropStretch(kv);
-            return true;
-        });
-        SDL_FreeSurface(b->second);
+        dropStretchesOf(b->second.surface);
+        SDL_FreeSurface(b->second.surface);
         blits_.erase(b);
     }
     SDL_DestroyTexture(t);
@@ -387,7 +397,7 @@ size_t TextureCache::TurnKeyHash::operator()(const TurnKey& k) const {
     return h;
 }
 
-SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h, int flip) {
+SDL_Surface* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h, int flip) {
     if (!upright || !software_ || w <= 0 || h <= 0) return nullptr;
     int steps = static_cast<int>(std::lround(360.0 / kTurnStep));
     int step = static_cast<int>(std::lround(deg / kTurnStep)) % steps;
@@ -395,7 +405,7 @@ SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h
     TurnKey key{upright, step, w, h, flip};
     if (auto it = turned_.find(key); it != turned_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return it->second.surface;
     }
     auto up = uprights_.find(upright);
     if (up == uprights_.end()) {
@@ -427,32 +437,28 @@ SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h
         if (oldestMine == turned_.end() || it->second.lastUsed < oldestMine->second.lastUsed) oldestMine = it;
     }
     auto drop = mine >= kTurnsPerImage ? oldestMine : turnedBytes_ > kTurnBudget ? oldest : turned_.end();
-    if (drop != turned_.end()) {
-        turnedBytes_ -= static_cast<size_t>(drop->second.w) * static_cast<size_t>(drop->second.h) * 4;
-        release(drop->second.texture);
-        turned_.erase(drop);
-    }
+    if (drop != turned_.end()) dropTurned(drop);
 
     const SDL_Surface* src = up->second.pixels;
     double a = step * kTurnStep * kDegToRad;
     float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
     int tw = std::max(1, static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 0.01f)));
     int th = std::max(1, static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 0.01f)));
-    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
+    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    turnBuffer_.resize(static_cast<size_t>(tw) * static_cast<size_t>(th));
     turnPixels(static_cast<const Uint32*>(src->pixels), src->w, src->h, src->pitch, c, s, w, h, flip,
-               turnBuffer_.data(), tw, th);
-    SDL_UpdateTexture(t, nullptr, turnBuffer_.data(), tw * 4);
-    if (software_) {
-        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(turnBuffer_.data(), tw, th, 32, tw * 4,
-                                                               SDL_PIXELFORMAT_ARGB8888);
-        if (view) keepForBlits(t, SDL_DuplicateSurface(view)), SDL_FreeSurface(view);
-    }
-    turned_.emplace(key, Sized{t, tw, th, frame_});
+               static_cast<Uint32*>(t->pixels), tw, th);
+    SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(t, 1);
+    turned_.emplace(key, Turned{t, tw, th, frame_});
     turnedBytes_ += static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
     return t;
+}
+
+TextureCache::TurnedMap::iterator TextureCache::dropTurned(TurnedMap::iterator it) {
+    turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
+    SDL_FreeSurface(it->second.surface);
+    return turned_.erase(it);
 }
 
 void TextureCache::forgetUpright(SDL_Texture* t) {
@@ -461,13 +467,7 @@ void TextureCache::forgetUpright(SDL_Texture* t) {
         uprights_.erase(u);
     }
     for (auto it = turned_.begin(); it != turned_.end();)
-        if (it->first.upright == t) {
-            turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
-            release(it->second.texture);
-            it = turned_.erase(it);
-        } else {
-            ++it;
-        }
+        it = it->first.upright == t ? dropTurned(it) : std::next(it);
 }
 
 float TextureCache::alphaAt(const std::string& path, float u, float v) {
@@ -500,19 +500,20 @@ void TextureCache::endFrame() {
             ++it;
         }
     }
-    for (auto it = turned_.begin(); it != turned_.end();) {
-        if (it->second.lastUsed + kUnusedTurnFrames < frame_) {
-            turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
-            release(it->second.texture);
-            it = turned_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = turned_.begin(); it != turned_.end();)
+        it = it->second.lastUsed + kUnusedTurnFrames < frame_ ? dropTurned(it) : std::next(it);
     std::erase_if(seen_, [&](const auto& kv) { return kv.second + kUnusedTurnFrames < frame_; });
     std::erase_if(stretched_, [&](auto& kv) {
-        if (kv.second.lastUsed + kUnusedTurnFrames >= frame_) return false;
+        if (kv.second.lastUsed + kUnusedStretchFrames >= frame_) return false;
         dropStretch(kv);
+        return true;
+    });
+    // A copy not drawn straight for a while (drawn another way, or a size gone by) keeps all its
+    // pixels for nothing; one the blitter has encoded holds only its runs.
+    std::erase_if(blits_, [&](auto& kv) {
+        if (SDL_MUSTLOCK(kv.second.surface) || kv.second.lastUsed + kUnusedTurnFrames >= frame_) return false;
+        dropStretchesOf(kv.second.surface);
+        SDL_FreeSurface(kv.second.surface);
         return true;
     });
     askedLast_.swap(askedNow_);
@@ -540,8 +541,8 @@ size_t TextureCache::textureCount() const {
 
 size_t TextureCache::blitBytes() const {
     size_t n = stretchedBytes_;
-    for (auto& [t, s] : blits_)
-        n += static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
+    for (auto& [t, b] : blits_)
+        n += static_cast<size_t>(b.surface->w) * static_cast<size_t>(b.surface->h) * 4;
     return n;
 }
 

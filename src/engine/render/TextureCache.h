@@ -62,21 +62,22 @@ public:
     }
 
     // upright (an SVG texture from get) stretched to w × h, mirrored by flip (SDL_RendererFlip bits)
-    // and turned deg degrees clockwise on screen, snapped to whole steps of kTurnStep; drawn
-    // unscaled about the same centre. Null when upright is not an SVG raster of this cache, and
+    // and turned deg degrees clockwise on screen, snapped to whole steps of kTurnStep; a blit surface
+    // to copy unscaled about the same centre. Null when upright is not an SVG raster of this cache, and
     // the first time an angle is asked for (SDL's rotated copy draws that once), and on a renderer
     // that turns images itself (a GPU's).
     static constexpr double kTurnStep = 1.0;
-    SDL_Texture* turned(SDL_Texture* upright, double deg, int w, int h, int flip);
+    SDL_Surface* turned(SDL_Texture* upright, double deg, int w, int h, int flip);
 
     // On the software renderer, the pixels of a texture this cache made (sizes, PNGs, turned), kept
     // for copying straight onto the frame: SDL's run-length blitter skips see-through runs and
-    // copies opaque ones, where the renderer's copy blends every pixel. Null elsewhere.
-    SDL_Surface* blitSurface(SDL_Texture* t) const;
+    // copies opaque ones, where the renderer's copy blends every pixel. Null elsewhere, and for one
+    // not drawn this way for a second (its copy is let go).
+    SDL_Surface* blitSurface(SDL_Texture* t);
     // Part src of a blit surface stretched to w × h, as the renderer's linear stretch makes it, kept
     // while it is drawn. Null until a size is asked for on two frames running (an animation's sizes
-    // pass by), and when it cannot be made.
-    SDL_Surface* stretched(SDL_Surface* from, const SDL_Rect& src, int w, int h);
+    // pass by) unless made atOnce, and when it cannot be made.
+    SDL_Surface* stretched(SDL_Surface* from, const SDL_Rect& src, int w, int h, bool atOnce = false);
 
     // Called once a frame: sizes unused for a few seconds are released.
     void endFrame();
@@ -132,11 +133,21 @@ private:
     std::unordered_map<std::string, Source> sources_;
     std::unordered_set<SDL_Texture*> opaque_;
     std::unordered_map<SDL_Texture*, Upright> uprights_;
-    std::unordered_map<TurnKey, Sized, TurnKeyHash> turned_;
+    struct Turned {
+        SDL_Surface* surface = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+    using TurnedMap = std::unordered_map<TurnKey, Turned, TurnKeyHash>;
+    TurnedMap::iterator dropTurned(TurnedMap::iterator it);
+    TurnedMap turned_;
     std::unordered_map<TurnKey, uint64_t, TurnKeyHash> seen_; // asked for once, at this frame
     size_t turnedBytes_ = 0;
-    std::vector<uint32_t> turnBuffer_;
-    std::unordered_map<SDL_Texture*, SDL_Surface*> blits_;
+    struct Blit {
+        SDL_Surface* surface = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<SDL_Texture*, Blit> blits_;
     struct StretchKey {
         SDL_Surface* from;
         int x, y, sw, sh, w, h;
@@ -150,6 +161,7 @@ private:
         uint64_t lastUsed = 0;
     };
     void dropStretch(const std::pair<const StretchKey, Stretch>& kv);
+    void dropStretchesOf(SDL_Surface* from);
     std::unordered_map<StretchKey, Stretch, StretchKeyHash> stretched_;
     std::vector<StretchKey> askedLast_, askedNow_; // not made yet, by frame
     size_t stretchedBytes_ = 0;
