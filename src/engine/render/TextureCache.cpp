@@ -204,6 +204,9 @@ TextureCache::~TextureCache() {
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [k, t] : turned_)
         SDL_FreeSurface(t.surface);
+    for (auto& [k, z] : stretched_)
+        SDL_FreeSurface(z.surface);
+    stretched_.clear();
     for (auto& [k, u] : uprights_)
         SDL_FreeSurface(u.pixels);
     for (auto& [k, s] : sources_) {
@@ -457,6 +460,8 @@ SDL_Surface* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h
 
 TextureCache::TurnedMap::iterator TextureCache::dropTurned(TurnedMap::iterator it) {
     turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
+    // Its stretches go with it: another surface may come to have its address.
+    dropStretchesOf(it->second.surface);
     SDL_FreeSurface(it->second.surface);
     return turned_.erase(it);
 }
