@@ -31,7 +31,8 @@ public:
     // cameras' aspect, text meshes and their effects.
     virtual void draw(Scene& scene, bool pixels = true);
     SDL_Renderer* sdl() const { return sdl_; }
-    // The surface a software renderer draws into when it is not a window's (a headless frame).
+    // The surface a software renderer draws into when it is not a window's (a headless frame); without
+    // it turned images go through SDL's rotated copy.
     void setFrameSurface(SDL_Surface* s) { frameSurface_ = s; }
     int width() const { return width_; }
     int height() const { return height_; }
