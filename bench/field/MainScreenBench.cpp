@@ -222,6 +222,7 @@ void wholeFrame(benchmark::State& state, bool saved) {
         s.renderer().draw(s.scene());
     state.counters["cats"] = s.cats();
     state.counters["texture_mb"] = static_cast<double>(s.renderer().textures().liveBytes()) / (1 << 20);
+    state.counters["blit_mb"] = static_cast<double>(s.renderer().textures().blitBytes()) / (1 << 20);
     state.counters["glyph_atlas_mb"] = static_cast<double>(s.renderer().fonts().atlasBytes()) / (1 << 20);
     state.counters["rss_mb"] = residentMb();
 }

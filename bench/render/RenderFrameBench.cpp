@@ -40,6 +40,7 @@ struct Engine {
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
 
     Engine() {
+        renderer->setFrameSurface(surface); // as the runtime does for a headless frame
         scene->setService<Resources>(&resources);
         scene->setService<render::Renderer>(renderer.get());
         EngineSetup setup{*scene, registry, bindings, systems, hooks, true};

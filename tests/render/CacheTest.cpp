@@ -1,5 +1,6 @@
 // What the caches keep must draw as the plain way would: document sizes read without rasterising,
-// turned sprites, a glyph atlas that grows under laid-out text, and the clear left out under a ground.
+// turned sprites, a glyph atlas that grows under laid-out text, the clear left out under a ground, and
+// images copied straight onto the frame.
 #include "render/Harness.h"
 
 #include "engine/io/Files.h"
@@ -238,18 +239,17 @@ TEST(Cache, TurnedRastersAreKeptPerAngleStep) {
     auto& cache = h.renderer->textures();
     SDL_Texture* up = cache.get("sprites/showcase/halves", 100, 50);
     // The sprite was drawn turned by 30° once: the second time keeps a raster.
-    SDL_Texture* a = cache.turned(up, -30, 100, 50, SDL_FLIP_NONE);
+    SDL_Surface* a = cache.turned(up, -30, 100, 50, SDL_FLIP_NONE);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(cache.turned(up, -30.2, 100, 50, SDL_FLIP_NONE), a);
     // Asked for once only, an angle is not worth a raster; asked again, it is.
     EXPECT_EQ(cache.turned(up, -31, 100, 50, SDL_FLIP_NONE), nullptr);
-    SDL_Texture* b = cache.turned(up, -31, 100, 50, SDL_FLIP_NONE);
+    SDL_Surface* b = cache.turned(up, -31, 100, 50, SDL_FLIP_NONE);
     EXPECT_NE(b, nullptr);
     EXPECT_NE(b, a);
     cache.turned(up, -30, 100, 50, SDL_FLIP_HORIZONTAL);
     EXPECT_NE(cache.turned(up, -30, 100, 50, SDL_FLIP_HORIZONTAL), a);
-    int w = 0, ht = 0;
-    SDL_QueryTexture(a, nullptr, nullptr, &w, &ht);
+    int w = a->w, ht = a->h;
     EXPECT_EQ(w, static_cast<int>(std::ceil(100 * std::cos(kPi / 6) + 50 * 0.5 - 0.01)));
     EXPECT_EQ(ht, static_cast<int>(std::ceil(100 * 0.5 + 50 * std::cos(kPi / 6) - 0.01)));
     // Not one of the cache's own rasters: nothing to turn.
@@ -305,6 +305,104 @@ TEST(Cache, AGroundOverTheWholeScreenStandsForTheClear) {
     h.node("ground").setActive(false);
     h.frame();
     EXPECT_EQ(h.pixel(180, 100), 0x00ff00u);
+}
+
+nlohmann::json sprite(const std::string& name, nlohmann::json fields, nlohmann::json node = {}) {
+    fields["type"] = "SpriteRenderer";
+    nlohmann::json n{{"name", name}, {"components", nlohmann::json::array({fields})}};
+    if (node.is_object()) n.update(node);
+    return n;
+}
+
+// A UI rectangle of size with one component.
+nlohmann::json uiRect(const std::string& name, Vec2 size, nlohmann::json comp, nlohmann::json children = {}) {
+    nlohmann::json rt{{"type", "RectTransform"}, {"size", {size.x, size.y}}};
+    nlohmann::json n{{"name", name}, {"components", nlohmann::json::array({rt, comp})}};
+    if (children.is_object()) children = nlohmann::json::array({children});
+    if (children.is_array()) n["children"] = children;
+    return n;
+}
+
+TEST(Cache, ImagesCopiedStraightOntoTheFrameLookAsTheRenderersCopies) {
+    const nlohmann::json cam = {
+        {"name", "cam"},
+        {"position", {0, 0, -10}},
+        {"components", {{{"type", "Camera"}, {"orthographicSize", 1}, {"background", "#406080"}}}}};
+    const nlohmann::json cat = {{"sprite", "sprites/showcase/cat"}, {"size", {1, 1}}};
+    auto ui = [](nlohmann::json children) {
+        if (children.is_object()) children = nlohmann::json::array({children});
+        return nlohmann::json{{"name", "ui"},
+                              {"components", {{{"type", "Canvas"}, {"scaleMode", "constant"}}}},
+                              {"children", children}};
+    };
+    struct Case {
+        const char* what;
+        nlohmann::json nodes;
+        int tolerance = 8;
+        size_t allowed = 0;
+    };
+    // Run-length blends round see-through pixels a shade apart from the renderer's.
+    const Case cases[] = {
+        {"upright", {sprite("s", cat)}},
+        {"faded",
+         {sprite("s", {{"sprite", "sprites/showcase/cat"}, {"size", {1, 1}}, {"color", "#ff8080a0"}})}},
+        // A square document: a raster covering 120 × 40 is stretched to it.
+        {"stretched", {sprite("s", {{"sprite", "sprites/showcase/cat"}, {"size", {1.2, 0.4}}})}},
+        // Without the frame SDL turns it, smoothing the outline its own way (as above).
+        {"turned", {sprite("s", cat, {{"rotation", 30}})}, 64, 600},
+        {"over the edge", {sprite("s", cat, {{"position", {0.7, -0.8, 0}}})}},
+        {"clipped by a mask",
+         {ui({uiRect("mask", {100, 100}, nlohmann::json{{"type", "RectMask"}},
+                     {uiRect("wide", {160, 40},
+                             nlohmann::json{{"type", "Image"}, {"sprite", "sprites/showcase/cat"}})})})}},
+        {"sliced",
+         {ui({uiRect("panel", {180, 60},
+                     {{"type", "Image"},
+                      {"sprite", "sprites/showcase/panel"},
+                      {"imageType", "sliced"},
+                      {"border", 40}})})}},
+    };
+    for (const Case& c : cases) {
+        Harness h(200, 200);
+        // A one-element list in braces is that element.
+        nlohmann::json nodes = c.nodes.is_array() ? c.nodes : nlohmann::json::array({c.nodes});
+        nodes.insert(nodes.begin(), cam);
+        h.load({{"nodes", nodes}});
+        h.frames(3); // stretches are kept from the second frame
+        auto direct = picture(h);
+        h.renderer->setFrameSurface(nullptr);
+        h.frame();
+        auto plain = picture(h);
+        EXPECT_NE(plain, std::vector<uint32_t>(plain.size(), 0x406080)) << c.what << ": nothing drawn";
+        EXPECT_LE(differing(direct, plain, c.tolerance), c.allowed) << c.what;
+    }
+}
+
+TEST(Cache, AStretchIsKeptOnceItsSizeIsAskedForOnTwoFramesRunning) {
+    Harness h(200, 200);
+    h.frame();
+    auto& cache = h.renderer->textures();
+    SDL_Surface* from = cache.blitSurface(cache.get("sprites/showcase/cat", 100, 100));
+    ASSERT_NE(from, nullptr);
+    const SDL_Rect whole{0, 0, from->w, from->h};
+    // An animation's sizes pass by: one asked for on a single frame is not made.
+    for (int w : {101, 102, 103}) {
+        EXPECT_EQ(cache.stretched(from, whole, w, 40), nullptr);
+        cache.endFrame();
+    }
+    cache.endFrame();
+    EXPECT_EQ(cache.stretched(from, whole, 103, 40), nullptr);
+    EXPECT_EQ(cache.stretched(from, whole, 120, 40), nullptr);
+    cache.endFrame();
+    SDL_Surface* kept = cache.stretched(from, whole, 120, 40);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->w, 120);
+    EXPECT_EQ(kept->h, 40);
+    cache.endFrame();
+    EXPECT_EQ(cache.stretched(from, whole, 120, 40), kept);
+    // Too large to keep, or nothing to stretch.
+    EXPECT_EQ(cache.stretched(from, whole, 100000, 40), nullptr);
+    EXPECT_EQ(cache.stretched(nullptr, whole, 120, 40), nullptr);
 }
 
 } // namespace

@@ -52,6 +52,7 @@ bool Runtime::openRenderer(int w, int h, SDL_Renderer* window, std::string* erro
     }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     renderer_ = std::make_unique<render::Renderer>(sdl_, w, h);
+    renderer_->setFrameSurface(surface_);
     scene_->setService<render::Renderer>(renderer_.get());
     return true;
 }

@@ -79,6 +79,36 @@ MaskPoly rectPoly(float u0, float v0, float u1, float v1) {
     return {{u0, v0, 1}, {u1, v0, 1}, {u1, v1, 1}, {u0, v1, 1}};
 }
 
+// A blended copy straight onto the software renderer's frame from a blit surface (stretched once when
+// drawn at another size), tinted as the renderer would; false when it cannot go that way.
+bool blitDirect(DrawContext& ctx, SDL_Surface* from, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c,
+                bool stretchAtOnce = false) {
+    if (!from || !ctx.frame) return false;
+    // Whole pixels, as the renderer takes them.
+    SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                static_cast<int>(dst.h)};
+    SDL_Rect part = src;
+    // A whole raster within a pixel of the drawn size is copied as it is (it was made for this size;
+    // the difference is rounding).
+    bool whole = src.x == 0 && src.y == 0 && src.w == from->w && src.h == from->h;
+    if (whole && std::abs(to.w - src.w) <= 1 && std::abs(to.h - src.h) <= 1) to.w = src.w, to.h = src.h;
+    if (to.w != src.w || to.h != src.h) {
+        from = ctx.textures->stretched(from, src, to.w, to.h, stretchAtOnce);
+        if (!from) return false;
+        part = {0, 0, to.w, to.h};
+    }
+    ctx.flushClear();
+    SDL_RenderFlush(ctx.sdl); // anything the renderer still holds goes under this
+    SDL_Rect clip;
+    bool clipped = SDL_RenderIsClipEnabled(ctx.sdl);
+    if (clipped) SDL_RenderGetClipRect(ctx.sdl, &clip);
+    SDL_SetClipRect(ctx.frame, clipped ? &clip : nullptr);
+    SDL_SetSurfaceColorMod(from, c.r, c.g, c.b);
+    SDL_SetSurfaceAlphaMod(from, c.a);
+    SDL_BlitSurface(from, &part, ctx.frame, &to);
+    return true;
+}
+
 } // namespace
 
 Affine2D DrawContext::view(float z) const {
@@ -146,23 +176,20 @@ void drawImage(DrawContext& ctx, SDL_Texture* tex, const Affine2D& m, const Rect
         else
             ctx.flushClear();
         if (angle == 0 && flip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(ctx.sdl, tex, &src, &dst);
+            SDL_Surface* from = !plain && ctx.frame ? ctx.textures->blitSurface(tex) : nullptr;
+            if (!blitDirect(ctx, from, src, dst, c)) SDL_RenderCopyF(ctx.sdl, tex, &src, &dst);
             return;
         }
         bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
         // Turned at the raster's own width, so a size that keeps changing does not make a raster a
         // frame; a raster within a pixel of the drawn size is copied unscaled.
         int w = tw, h = std::max(1, static_cast<int>(std::lround(tw * lv / lu)));
-        if (SDL_Texture* t = whole && ctx.textures ? ctx.textures->turned(tex, angle, w, h, flip) : nullptr) {
-            int qw = 0, qh = 0;
-            SDL_QueryTexture(t, nullptr, nullptr, &qw, &qh);
-            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(t, c.a);
+        if (SDL_Surface* t = whole && ctx.frame ? ctx.textures->turned(tex, angle, w, h, flip) : nullptr) {
             float k = std::fabs(lu - w) < 1 && std::fabs(lv - h) < 1 ? 1.0f : lu / w;
-            SDL_FRect at{std::round(centre.x - qw * k * 0.5f), std::round(centre.y - qh * k * 0.5f),
-                         std::round(qw * k), std::round(qh * k)};
-            SDL_RenderCopyF(ctx.sdl, t, nullptr, &at);
-            return;
+            SDL_FRect at{std::round(centre.x - t->w * k * 0.5f), std::round(centre.y - t->h * k * 0.5f),
+                         std::round(t->w * k), std::round(t->h * k)};
+            // A turned raster has nothing else to draw it by.
+            if (blitDirect(ctx, t, {0, 0, t->w, t->h}, at, c, true)) return;
         }
         SDL_RenderCopyExF(ctx.sdl, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 class Scene;
@@ -26,6 +27,9 @@ struct DrawContext {
     // False on a frame nobody sees: the SDL calls are skipped, everything else (texture sizes asked
     // of the cache, text layout) runs as on a drawn frame, so the next drawn frame looks the same.
     bool pixels = true;
+    // The software renderer's frame, when images may be copied onto it directly (no render
+    // target, scale or viewport in the way); null otherwise.
+    SDL_Surface* frame = nullptr;
     // World (x, y) at depth z → pixels for the camera.
     Affine2D view(float z) const;
     bool visibleAt(float z) const;

@@ -17,7 +17,10 @@ const SortingLayers kDefaultLayers;
 
 Renderer::Renderer(SDL_Renderer* sdl, int width, int height)
     : sdl_(sdl), width_(width), height_(height), textures_(std::make_unique<TextureCache>(sdl, nullptr)),
-      fonts_(std::make_unique<Fonts>(sdl, nullptr)) {}
+      fonts_(std::make_unique<Fonts>(sdl, nullptr)) {
+    SDL_RendererInfo info{};
+    software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Renderer::~Renderer() = default;
 
@@ -116,6 +119,18 @@ std::vector<Drawable*> Renderer::drawOrder(Scene& scene) {
     return out;
 }
 
+SDL_Surface* Renderer::directFrame() const {
+    if (!software_ || SDL_GetRenderTarget(sdl_)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : frameSurface_;
+    if (!s || s->w != width_ || s->h != height_) return nullptr;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    SDL_Rect vp{};
+    SDL_RenderGetViewport(sdl_, &vp);
+    return sx == 1 && sy == 1 && vp.x == 0 && vp.y == 0 && vp.w == s->w && vp.h == s->h ? s : nullptr;
+}
+
 void Renderer::draw(Scene& scene, bool pixels) {
     // A frame looked at after none (the first, a headless screenshot) wants many new rasters: a walk
     // without pixels, in the drawn order so sizes come out the same, names them to be made on workers while
@@ -140,6 +155,7 @@ void Renderer::pass(Scene& scene, bool pixels, bool ordered) {
     ctx.width = width_;
     ctx.height = height_;
     ctx.pixels = pixels;
+    if (pixels) ctx.frame = directFrame();
     if (pixels) {
         SDL_RenderSetClipRect(sdl_, nullptr);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine::render {
 
@@ -30,6 +31,9 @@ public:
     // cameras' aspect, text meshes and their effects.
     virtual void draw(Scene& scene, bool pixels = true);
     SDL_Renderer* sdl() const { return sdl_; }
+    // The surface a software renderer draws into when it is not a window's (a headless frame); without
+    // it turned images go through SDL's rotated copy.
+    void setFrameSurface(SDL_Surface* s) { frameSurface_ = s; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -60,9 +64,12 @@ private:
     void pass(Scene& scene, bool pixels, bool ordered);
     void walk(Node& n);
     bool before(const Item& a, const Item& b) const;
+    SDL_Surface* directFrame() const;
 
     SDL_Renderer* sdl_;
     int width_, height_;
+    bool software_ = false;
+    SDL_Surface* frameSurface_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Fonts> fonts_;
     bool drewPixels_ = false;

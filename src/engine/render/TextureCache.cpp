@@ -35,7 +35,10 @@ constexpr uint64_t kUnusedManyFrames = 30;
 constexpr size_t kTurnsPerImage = 128;
 // Turned rasters are many and quick to make again: they go sooner than sizes.
 constexpr uint64_t kUnusedTurnFrames = 60;
+// A stretch is kept while drawn; the sizes an animation passes through go at once.
+constexpr uint64_t kUnusedStretchFrames = 10;
 constexpr size_t kTurnBudget = size_t{24} << 20;
+constexpr size_t kStretchBudget = size_t{16} << 20;
 
 // Rasters made together are cut into bands of about this many pixels, none thinner than this.
 constexpr int64_t kBandPixels = 128 * 1024;
@@ -268,14 +271,17 @@ TextureCache::~TextureCache() {
     finishMaking();
     for (auto& [k, s] : scratch_)
         if (s.texture) SDL_DestroyTexture(s.texture);
-    for (auto& [k, s] : turned_)
-        SDL_DestroyTexture(s.texture);
+    for (auto& [k, t] : turned_)
+        SDL_FreeSurface(t.surface);
+    for (auto& [k, z] : stretched_)
+        SDL_FreeSurface(z.surface);
+    stretched_.clear();
     for (auto& [k, u] : uprights_)
         SDL_FreeSurface(u.pixels);
     for (auto& [k, s] : sources_) {
         for (Sized& z : s.sizes)
-            if (z.texture) SDL_DestroyTexture(z.texture);
-        if (s.texture) SDL_DestroyTexture(s.texture);
+            release(z.texture);
+        release(s.texture);
         if (s.pixels) SDL_FreeSurface(s.pixels);
     }
 }
@@ -332,14 +338,87 @@ SDL_Texture* TextureCache::upload(SDL_Surface* s) {
 
 SDL_Texture* TextureCache::upload(SDL_Surface* s, bool opaque) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
-    return t ? finish(t, opaque) : nullptr;
+    return t ? finish(t, opaque, s) : nullptr;
 }
 
-SDL_Texture* TextureCache::finish(SDL_Texture* t, bool opaque) {
+SDL_Texture* TextureCache::finish(SDL_Texture* t, bool opaque, const SDL_Surface* blitFrom) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (opaque) opaque_.insert(t);
+    // An opaque image is copied plainly, which the renderer does as fast.
+    if (software_ && !opaque && blitFrom)
+        keepForBlits(t, SDL_DuplicateSurface(const_cast<SDL_Surface*>(blitFrom)));
     return t;
+}
+
+void TextureCache::keepForBlits(SDL_Texture* t, SDL_Surface* copy) {
+    if (!copy) return;
+    SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(copy, 1);
+    blits_[t] = {copy, frame_};
+}
+
+SDL_Surface* TextureCache::blitSurface(SDL_Texture* t) {
+    auto it = blits_.find(t);
+    if (it == blits_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return it->second.surface;
+}
+
+size_t TextureCache::StretchKeyHash::operator()(const StretchKey& k) const {
+    size_t h = std::hash<const void*>()(k.from);
+    for (int v : {k.x, k.y, k.sw, k.sh, k.w, k.h})
+        h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
+SDL_Surface* TextureCache::stretched(SDL_Surface* from, const SDL_Rect& src, int w, int h, bool atOnce) {
+    if (!from || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+    StretchKey key{from, src.x, src.y, src.w, src.h, w, h};
+    if (auto it = stretched_.find(key); it != stretched_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.surface;
+    }
+    // Made when asked for on two frames running: an animating size passes through.
+    if (!atOnce) {
+        askedNow_.push_back(key);
+        if (std::find(askedLast_.begin(), askedLast_.end(), key) == askedLast_.end()) return nullptr;
+    }
+    if (stretchedBytes_ > kStretchBudget) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect part = src;
+    if (!out || SDL_SoftStretchLinear(from, &part, out, nullptr) != 0) {
+        if (out) SDL_FreeSurface(out);
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(out, 1);
+    stretched_.emplace(key, Stretch{out, frame_});
+    stretchedBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    return out;
+}
+
+void TextureCache::dropStretch(const std::pair<const StretchKey, Stretch>& kv) {
+    stretchedBytes_ -= static_cast<size_t>(kv.first.w) * static_cast<size_t>(kv.first.h) * 4;
+    SDL_FreeSurface(kv.second.surface);
+}
+
+void TextureCache::dropStretchesOf(SDL_Surface* from) {
+    std::erase_if(stretched_, [&](auto& kv) {
+        if (kv.first.from != from) return false;
+        dropStretch(kv);
+        return true;
+    });
+}
+
+void TextureCache::release(SDL_Texture* t) {
+    if (!t) return;
+    if (auto b = blits_.find(t); b != blits_.end()) {
+        dropStretchesOf(b->second.surface);
+        SDL_FreeSurface(b->second.surface);
+        blits_.erase(b);
+    }
+    SDL_DestroyTexture(t);
 }
 
 SDL_Texture* TextureCache::rasterise(Source& src, int w, int h) {
@@ -505,15 +584,23 @@ void TextureCache::finishMaking() {
     // Textures belong to the renderer's thread. A raster that failed is tried again, and reported, by
     // the draw that wants it.
     for (Making::Job& j : m->jobs) {
-        if (j.texture) SDL_UnlockTexture(j.texture);
         Source& src = const_cast<Source&>(*j.source);
         auto z = std::find_if(src.sizes.begin(), src.sizes.end(),
                               [&](const Sized& s) { return s.making && s.w == j.w && s.h == j.h; });
         SDL_Texture* made = nullptr;
-        if (!j.failed && j.pixels && z != src.sizes.end())
-            made = j.texture ? finish(j.texture, j.opaque) : upload(j.surface, j.opaque);
-        else if (j.texture)
+        if (!j.failed && j.pixels && z != src.sizes.end() && j.texture) {
+            // The direct copies need the pixels as a surface: taken while the texture is still locked.
+            SDL_Surface* view =
+                SDL_CreateRGBSurfaceWithFormatFrom(j.pixels, j.w, j.h, 32, j.pitch, SDL_PIXELFORMAT_ARGB8888);
+            SDL_UnlockTexture(j.texture);
+            made = finish(j.texture, j.opaque, view);
+            if (view) SDL_FreeSurface(view);
+        } else if (!j.failed && j.pixels && z != src.sizes.end()) {
+            made = upload(j.surface, j.opaque);
+        } else if (j.texture) {
+            SDL_UnlockTexture(j.texture);
             SDL_DestroyTexture(j.texture);
+        }
         if (z != src.sizes.end()) z->texture = made, z->making = false;
         if (j.surface) SDL_FreeSurface(j.surface);
     }
@@ -526,7 +613,7 @@ size_t TextureCache::TurnKeyHash::operator()(const TurnKey& k) const {
     return h;
 }
 
-SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h, int flip) {
+SDL_Surface* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h, int flip) {
     if (!upright || !software_ || w <= 0 || h <= 0) return nullptr;
     int steps = static_cast<int>(std::lround(360.0 / kTurnStep));
     int step = static_cast<int>(std::lround(deg / kTurnStep)) % steps;
@@ -534,7 +621,7 @@ SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h
     TurnKey key{upright, step, w, h, flip};
     if (auto it = turned_.find(key); it != turned_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return it->second.surface;
     }
     auto up = uprights_.find(upright);
     if (up == uprights_.end()) {
@@ -566,27 +653,30 @@ SDL_Texture* TextureCache::turned(SDL_Texture* upright, double deg, int w, int h
         if (oldestMine == turned_.end() || it->second.lastUsed < oldestMine->second.lastUsed) oldestMine = it;
     }
     auto drop = mine >= kTurnsPerImage ? oldestMine : turnedBytes_ > kTurnBudget ? oldest : turned_.end();
-    if (drop != turned_.end()) {
-        turnedBytes_ -= static_cast<size_t>(drop->second.w) * static_cast<size_t>(drop->second.h) * 4;
-        SDL_DestroyTexture(drop->second.texture);
-        turned_.erase(drop);
-    }
+    if (drop != turned_.end()) dropTurned(drop);
 
     const SDL_Surface* src = up->second.pixels;
     double a = step * kTurnStep * kDegToRad;
     float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
     int tw = std::max(1, static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 0.01f)));
     int th = std::max(1, static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 0.01f)));
-    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
+    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    turnBuffer_.resize(static_cast<size_t>(tw) * static_cast<size_t>(th));
     turnPixels(static_cast<const Uint32*>(src->pixels), src->w, src->h, src->pitch, c, s, w, h, flip,
-               turnBuffer_.data(), tw, th);
-    SDL_UpdateTexture(t, nullptr, turnBuffer_.data(), tw * 4);
-    turned_.emplace(key, Sized{t, tw, th, frame_});
+               static_cast<Uint32*>(t->pixels), tw, th);
+    SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(t, 1);
+    turned_.emplace(key, Turned{t, tw, th, frame_});
     turnedBytes_ += static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
     return t;
+}
+
+TextureCache::TurnedMap::iterator TextureCache::dropTurned(TurnedMap::iterator it) {
+    turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
+    // Its stretches go with it: another surface may come to have its address.
+    dropStretchesOf(it->second.surface);
+    SDL_FreeSurface(it->second.surface);
+    return turned_.erase(it);
 }
 
 void TextureCache::forgetUpright(SDL_Texture* t) {
@@ -595,13 +685,7 @@ void TextureCache::forgetUpright(SDL_Texture* t) {
         uprights_.erase(u);
     }
     for (auto it = turned_.begin(); it != turned_.end();)
-        if (it->first.upright == t) {
-            turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
-            SDL_DestroyTexture(it->second.texture);
-            it = turned_.erase(it);
-        } else {
-            ++it;
-        }
+        it = it->first.upright == t ? dropTurned(it) : std::next(it);
 }
 
 float TextureCache::alphaAt(const std::string& path, float u, float v) {
@@ -634,16 +718,24 @@ void TextureCache::endFrame() {
             ++it;
         }
     }
-    for (auto it = turned_.begin(); it != turned_.end();) {
-        if (it->second.lastUsed + kUnusedTurnFrames < frame_) {
-            turnedBytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
-            SDL_DestroyTexture(it->second.texture);
-            it = turned_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = turned_.begin(); it != turned_.end();)
+        it = it->second.lastUsed + kUnusedTurnFrames < frame_ ? dropTurned(it) : std::next(it);
     std::erase_if(seen_, [&](const auto& kv) { return kv.second + kUnusedTurnFrames < frame_; });
+    std::erase_if(stretched_, [&](auto& kv) {
+        if (kv.second.lastUsed + kUnusedStretchFrames >= frame_) return false;
+        dropStretch(kv);
+        return true;
+    });
+    // A copy not drawn straight for a while (drawn another way, or a size gone by) keeps all its
+    // pixels for nothing; one the blitter has encoded holds only its runs.
+    std::erase_if(blits_, [&](auto& kv) {
+        if (SDL_MUSTLOCK(kv.second.surface) || kv.second.lastUsed + kUnusedTurnFrames >= frame_) return false;
+        dropStretchesOf(kv.second.surface);
+        SDL_FreeSurface(kv.second.surface);
+        return true;
+    });
+    askedLast_.swap(askedNow_);
+    askedNow_.clear();
     for (auto& [path, src] : sources_) {
         uint64_t keep = src.sizes.size() > kManySizes ? kUnusedManyFrames : kUnusedFrames;
         std::erase_if(src.sizes, [&](const Sized& z) {
@@ -651,7 +743,7 @@ void TextureCache::endFrame() {
             if (!z.texture) return true;
             forgetUpright(z.texture);
             opaque_.erase(z.texture);
-            SDL_DestroyTexture(z.texture);
+            release(z.texture);
             return true;
         });
     }
@@ -662,6 +754,13 @@ size_t TextureCache::textureCount() const {
     size_t n = 0;
     for (auto& [path, s] : sources_)
         n += std::count_if(s.sizes.begin(), s.sizes.end(), [](const Sized& z) { return z.texture; });
+    return n;
+}
+
+size_t TextureCache::blitBytes() const {
+    size_t n = stretchedBytes_;
+    for (auto& [t, b] : blits_)
+        n += static_cast<size_t>(b.surface->w) * static_cast<size_t>(b.surface->h) * 4;
     return n;
 }
 

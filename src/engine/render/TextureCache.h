@@ -19,6 +19,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 class Resources;
@@ -67,18 +68,30 @@ public:
     }
 
     // upright (an SVG texture from get) stretched to w × h, mirrored by flip (SDL_RendererFlip bits)
-    // and turned deg degrees clockwise on screen, snapped to whole steps of kTurnStep; drawn
-    // unscaled about the same centre. Null when upright is not an SVG raster of this cache, and
+    // and turned deg degrees clockwise on screen, snapped to whole steps of kTurnStep; a blit surface
+    // to copy unscaled about the same centre. Null when upright is not an SVG raster of this cache, and
     // the first time an angle is asked for (SDL's rotated copy draws that once), and on a renderer
     // that turns images itself (a GPU's).
     static constexpr double kTurnStep = 1.0;
-    SDL_Texture* turned(SDL_Texture* upright, double deg, int w, int h, int flip);
+    SDL_Surface* turned(SDL_Texture* upright, double deg, int w, int h, int flip);
+
+    // On the software renderer, the pixels of a texture this cache made (sizes, PNGs, turned), kept
+    // for copying straight onto the frame: SDL's run-length blitter skips see-through runs and
+    // copies opaque ones, where the renderer's copy blends every pixel. Null elsewhere, and for one
+    // not drawn this way for a second (its copy is let go).
+    SDL_Surface* blitSurface(SDL_Texture* t);
+    // Part src of a blit surface stretched to w × h, as the renderer's linear stretch makes it, kept
+    // while it is drawn. Null until a size is asked for on two frames running (an animation's sizes
+    // pass by) unless made atOnce, and when it cannot be made.
+    SDL_Surface* stretched(SDL_Surface* from, const SDL_Rect& src, int w, int h, bool atOnce = false);
 
     // Called once a frame: sizes unused for a few seconds are released.
     void endFrame();
     size_t textureCount() const;
     // Bytes of pixels held in textures this cache made (4 a pixel).
     size_t liveBytes() const;
+    // At most this many bytes in blit surfaces and their stretches (run-length encoded ones hold less).
+    size_t blitBytes() const;
 
 private:
     struct Sized {
@@ -119,7 +132,11 @@ private:
     void queue(const Source& src, Sized& z);
     SDL_Texture* upload(SDL_Surface* s);
     SDL_Texture* upload(SDL_Surface* s, bool opaque);
-    SDL_Texture* finish(SDL_Texture* t, bool opaque);
+    // blitFrom: the pixels a software renderer's direct copies use (none: not kept).
+    SDL_Texture* finish(SDL_Texture* t, bool opaque, const SDL_Surface* blitFrom);
+    void keepForBlits(SDL_Texture* t, SDL_Surface* copy);
+    // Destroys a texture of this cache with its blit surface and whatever was stretched from it.
+    void release(SDL_Texture* t);
     void forgetUpright(SDL_Texture* t);
 
     SDL_Renderer* sdl_;
@@ -128,10 +145,38 @@ private:
     std::unordered_map<std::string, Source> sources_;
     std::unordered_set<SDL_Texture*> opaque_;
     std::unordered_map<SDL_Texture*, Upright> uprights_;
-    std::unordered_map<TurnKey, Sized, TurnKeyHash> turned_;
+    struct Turned {
+        SDL_Surface* surface = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+    using TurnedMap = std::unordered_map<TurnKey, Turned, TurnKeyHash>;
+    TurnedMap::iterator dropTurned(TurnedMap::iterator it);
+    TurnedMap turned_;
     std::unordered_map<TurnKey, uint64_t, TurnKeyHash> seen_; // asked for once, at this frame
     size_t turnedBytes_ = 0;
-    std::vector<uint32_t> turnBuffer_;
+    struct Blit {
+        SDL_Surface* surface = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<SDL_Texture*, Blit> blits_;
+    struct StretchKey {
+        SDL_Surface* from;
+        int x, y, sw, sh, w, h;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchKeyHash {
+        size_t operator()(const StretchKey& k) const;
+    };
+    struct Stretch {
+        SDL_Surface* surface = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    void dropStretch(const std::pair<const StretchKey, Stretch>& kv);
+    void dropStretchesOf(SDL_Surface* from);
+    std::unordered_map<StretchKey, Stretch, StretchKeyHash> stretched_;
+    std::vector<StretchKey> askedLast_, askedNow_; // not made yet, by frame
+    size_t stretchedBytes_ = 0;
     struct Scratch {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;

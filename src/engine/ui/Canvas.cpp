@@ -161,8 +161,10 @@ void Canvas::drawScreen(render::DrawContext& ctx) {
     SDL_Rect held{};
     forEachNode(ctx.width, ctx.height, [&](const Visit& v) {
         if (v.alpha <= 0.0f) return;
-        for (Graphic* g : v.node.getComponents<Graphic>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        // Straight off the node's list: a vector a node each frame was most of the frame's allocations.
+        for (auto& c : v.node.components()) {
+            auto* g = componentCast<Graphic>(c.get());
+            if (!g || !g->isActiveAndEnabled()) continue;
             bool same = (!current && !v.clip) || (current && v.clip && SDL_RectEquals(current, v.clip));
             if (!same && ctx.pixels) {
                 SDL_RenderSetClipRect(ctx.sdl, v.clip);
