@@ -267,7 +267,11 @@ void PhysicsWorld::syncCollider(Collider2D& c) {
     Node& n = c.node();
     uint64_t v = n.transformVersion();
     bool moved = v != L.builtVersion;
-    if (moved || L.topology != topology_ || !L.fixture) {
+    // A live body on the collider's own node is the nearest there can be: bodies coming or going
+    // elsewhere do not change it.
+    bool ownedHere = L.fixture && L.owner && &L.owner->node() == &n && L.owner->live_.body &&
+                     L.owner->isActiveAndEnabled();
+    if (!ownedHere && (moved || L.topology != topology_ || !L.fixture)) {
         RigidBody2D* owner = ownerOf(n);
         if (owner && !owner->live_.body) owner = nullptr; // its body comes with the next sync
         if (owner != L.owner || !L.fixture) {
