@@ -14,6 +14,7 @@
 
 #include <box2d/box2d.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -159,6 +160,7 @@ void BM_MatchStep150Balls(benchmark::State& state) {
             match.ballSteps();
             match.stage.runtime.frame(0, kDt);
         });
+    state.SetLabel("our physics step with the balls' contact rules vs bare Box2D stepping the same balls");
 }
 BENCHMARK(BM_MatchStep150Balls)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -167,7 +169,8 @@ void BM_MatchFrame150Balls(benchmark::State& state) {
     MatchStage match(effects);
     againstBare(
         state, match, [&] { match.stage.runtime.frame(); }, [] {});
-    state.SetLabel(effects ? "effects on" : "effects off");
+    state.SetLabel(std::string("the match's whole headless frame vs a bare Box2D step, effects ") +
+                   (effects ? "on" : "off"));
 }
 BENCHMARK(BM_MatchFrame150Balls)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -152,6 +152,7 @@ void shooterSystem::initGameStyle() {
     GM = findNode(scene(), "bg_map");
     Fenshu = ui("Canvas/fenshu");
     isJiesuan = chaoshi = suo = false;
+    加时星光(false);
     isShoot = true;
     fenshu = 0;
     beishu = 1;
@@ -317,6 +318,17 @@ void shooterSystem::进入加时() {
     gameTime = YarnballRules::kOvertime;
     // The beeps count down the phase that ends the match, so each new phase arms them again.
     overTimePlay = 3;
+    加时星光(true);
+}
+
+void shooterSystem::加时星光(bool on) {
+    engine::Node* stars = ui("星光");
+    if (!stars || stars->activeSelf() == on) return;
+    stars->setActive(on);
+    if (on) return;
+    // Its sparkles would wait, frozen, for the next overtime: they go with the comet.
+    for (engine::Node* n : stars->children())
+        if (n->name() != "流星") scene().destroy(*n);
 }
 
 void shooterSystem::对手步() {
@@ -468,6 +480,7 @@ void shooterSystem::jieSuan(int type) {
     engine::Node* js = ui("Canvas/jiesuan");
     show(js, true);
     playWindowClip(js, "Normal");
+    加时星光(false);
     if (gameType == 2) {
         int level = 0;
         if (GameMain* gm = gameMain()) try {
@@ -574,6 +587,7 @@ void shooterSystem::backMain() {
         opp->比赛中 = false;
     }
     show(ui("Canvas/mubiao2"), false);
+    加时星光(false);
     恢复镜头();
     cameraSize = 0;
     清场();

@@ -116,6 +116,8 @@ private:
     void 重置对手(bool 效果开);
     void 对手步();
     void 进入加时();
+    // The sparkle comet that circles the field while the match is in overtime.
+    void 加时星光(bool on);
     void 屏幕适配();
     void 恢复镜头();
     void 放置(engine::Node* launcher, engine::Vec3 local, float deg);

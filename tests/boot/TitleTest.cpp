@@ -3,6 +3,7 @@
 #include "yarnball/YarnballFixture.h"
 
 #include "engine/io/Settings.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 
 #include <map>
@@ -123,6 +124,41 @@ TEST_F(Match, TheOverlayFillsIn200StepsAndSwitchesOnce) {
     game->frames(260);
     EXPECT_EQ(mao().startTime, started);
     EXPECT_EQ(copies("jiazai(Clone)"), 0) << "every overlay removes itself";
+}
+
+} // namespace
+
+namespace {
+
+// The caption and the bar sit inside the loading card, clear of its rounded edge, caption above.
+TEST_F(Match, TheLoadingCardHoldsItsCaptionAndBar) {
+    begin();
+    game->gm().jiazaijiemian(1, true);
+    game->frames(30);
+    engine::Node* overlay = lastCopy("jiazai(Clone)");
+    ASSERT_NE(overlay, nullptr);
+    struct Box {
+        float l, t, r, b; // pixels, y down
+    };
+    auto box = [&](const char* path) {
+        engine::Node* n = overlay->find(path);
+        auto l = n ? engine::ui::Canvas::layoutOf(*n) : std::nullopt;
+        EXPECT_TRUE(l.has_value()) << path;
+        if (!l) return Box{};
+        engine::Vec2 a = l->toPixels.apply({l->rect.x, l->rect.y});
+        engine::Vec2 c = l->toPixels.apply({l->rect.x + l->rect.w, l->rect.y + l->rect.h});
+        return Box{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    };
+    Box card = box("Canvas/卡片"), caption = box("Canvas/文字"), bar = box("Canvas/jiazaitiao");
+    // The card's corners are 60 points round: the caption and the bar keep clear of them.
+    constexpr float kEdge = 40;
+    for (const Box& b : {caption, bar}) {
+        EXPECT_GE(b.l, card.l);
+        EXPECT_LE(b.r, card.r);
+        EXPECT_GE(b.t, card.t + kEdge);
+        EXPECT_LE(b.b, card.b - kEdge);
+    }
+    EXPECT_LT(caption.b, bar.t) << "the caption reads above the bar, apart from it";
 }
 
 } // namespace

@@ -140,6 +140,61 @@ TEST_F(PhysicsTest, ColliderBelowABodyIsHeardOnItsOwnNodeAndTheBodysNode) {
                                             "goal:TriggerEnter:sensor"));
 }
 
+// --- who hears -------------------------------------------------------------------------------
+
+// Contacts skip components whose type overrides none of the callbacks; an override in a base
+// between the component and Component counts as the type's own.
+struct HearsEnters : ComponentOf<HearsEnters> {
+    static constexpr const char* kTypeName = "HearsEnters";
+    int heard = 0;
+    void onCollisionEnter(const Contact2D&) override { ++heard; }
+};
+struct StaysBase : Component {
+    int heard = 0;
+    void onCollisionStay(const Contact2D&) override { ++heard; }
+};
+struct HearsStaysThroughItsBase : ComponentOf<HearsStaysThroughItsBase, StaysBase> {
+    static constexpr const char* kTypeName = "HearsStaysThroughItsBase";
+};
+struct HearsNothing : ComponentOf<HearsNothing> {
+    static constexpr const char* kTypeName = "HearsNothing";
+};
+
+TEST_F(PhysicsTest, ComponentsHearTheCallbacksTheirTypeOverrides) {
+    struct Case {
+        const Component& c;
+        unsigned hooks;
+    };
+    HearsEnters enters;
+    HearsStaysThroughItsBase stays;
+    HearsNothing none;
+    EventLog all;
+    for (const Case& c : {Case{enters, 1u}, Case{stays, 2u}, Case{none, 0u}, Case{all, 0x3fu}})
+        EXPECT_EQ(c.c.contactHooks(), c.hooks) << c.c.typeName();
+
+    box("wall", {0, 0}, {1, 1});
+    Node& b = ball("ball", {-0.9f, 0});
+    auto& e = b.addComponent<HearsEnters>();
+    auto& s = b.addComponent<HearsStaysThroughItsBase>();
+    b.addComponent<HearsNothing>();
+    step(4);
+    EXPECT_EQ(e.heard, 1);
+    EXPECT_EQ(s.heard, 3);
+}
+
+TEST_F(PhysicsTest, AListenerAddedMidContactHearsItsStaysAndItsExit) {
+    Node& wall = box("wall", {0, 0}, {1, 1});
+    wall.removeComponent(*wall.getComponent<EventLog>());
+    Node& b = ball("ball", {-0.9f, 0});
+    b.removeComponent(*b.getComponent<EventLog>());
+    step(2);
+    EXPECT_THAT(stepLog(), IsEmpty()) << "nobody listens";
+    wall.addComponent<EventLog>().out = &log;
+    EXPECT_THAT(stepLog(), ElementsAre("wall:CollisionStay:ball"));
+    b.setLocalPosition({-5, 0, 0});
+    EXPECT_THAT(stepLog(), ElementsAre("wall:CollisionExit:ball"));
+}
+
 // --- callbacks that destroy -----------------------------------------------------------------
 
 TEST_F(PhysicsTest, NodeDestroyingItselfInItsCallbackLeavesTheOtherSideIntact) {

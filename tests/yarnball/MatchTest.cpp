@@ -148,6 +148,64 @@ TEST_F(Match, SettingsPanelDoesNotPauseAndSwitchesEffectsAndLayout) {
     EXPECT_FALSE(showing("shezhi")) << "a tap beside the panel closes it";
 }
 
+// Each layout switch sweeps the interface in from one side, and every piece ends where it was.
+TEST_F(Match, TheLayoutSwitchSweepsTheInterfaceBackIntoPlace) {
+    begin(yarntest::seenGuide(1000));
+    enter(true);
+    engine::Node* canvas = tanqiu()->findChild("Canvas");
+    std::vector<std::pair<engine::Node*, engine::Vec3>> pieces;
+    for (const char* name : {"分数牌", "fenshu", "mubiao", "time", "设置按钮", "zhizhen", "shoot"}) {
+        engine::Node* n = canvas->findChild(name);
+        ASSERT_NE(n, nullptr) << name;
+        pieces.emplace_back(n, n->localPosition());
+    }
+    for (const char* button : {"横屏", "竖屏"}) {
+        play("tap node Tanqiu_t/Tanqiu/Canvas/设置按钮\n");
+        game->frames(30);
+        play(std::string("tap node Tanqiu_t/Tanqiu/Canvas/shezhi/") + button + "\n");
+        game->frames(7);
+        for (auto& [n, at] : pieces)
+            EXPECT_GT(std::abs(n->localPosition().x - at.x), 100)
+                << n->name() << " sweeps in after " << button;
+        game->frames(60);
+        for (auto& [n, at] : pieces)
+            EXPECT_EQ(n->localPosition(), at) << n->name() << " is back in place after " << button;
+        play("tap 540 200\n");
+        game->frames(30);
+    }
+    EXPECT_FALSE(mao().suo) << "landscape and back";
+}
+
+// Overtime sends a sparkle comet round the field; the settlement takes it and its sparkles away.
+TEST_F(Match, OvertimeSendsTheSparkleCometRound) {
+    begin(yarntest::seenGuide(1000));
+    enter(true);
+    engine::Node* stars = tanqiu()->findChild("星光");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_FALSE(stars->activeSelf()) << "no comet before the overtime";
+    mao().addFenshu(mao().mbfenshu);
+    game->seconds(3);
+    ASSERT_TRUE(mao().chaoshi);
+    EXPECT_TRUE(stars->activeSelf());
+    size_t sparkles = 0;
+    for (engine::Node* n : stars->children()) {
+        if (n->name() == "流星" || n->destroyed()) continue;
+        ++sparkles;
+        engine::Vec3 p = n->localPosition();
+        EXPECT_TRUE(p.x > mao().fieldMin.x && p.x < mao().fieldMax.x && p.y > mao().fieldMin.y &&
+                    p.y < mao().fieldMax.y)
+            << "a sparkle outside the field at " << p.x << ", " << p.y;
+    }
+    // One a step from 0.8 s on, each living two to three seconds.
+    EXPECT_GT(sparkles, 100u);
+    EXPECT_LT(sparkles, 200u);
+    game->seconds(13);
+    ASSERT_TRUE(mao().isJiesuan);
+    EXPECT_FALSE(stars->activeSelf());
+    game->frames(1);
+    EXPECT_EQ(stars->children().size(), 1u) << "only the comet itself is left";
+}
+
 TEST_F(Match, LeavingBeforeTheSettlementPaysNothing) {
     begin();
     float mainSize = cameraSize();

@@ -79,6 +79,9 @@ public:
     virtual void onTriggerEnter(const Contact2D&) {}
     virtual void onTriggerStay(const Contact2D&) {}
     virtual void onTriggerExit(const Contact2D&) {}
+    // Which of the six contact callbacks above this type overrides, bit i in the order they are
+    // declared, so contacts skip components that would not hear them.
+    virtual unsigned contactHooks() const { return 0x3f; }
 
     // Pointer on a UI element of this node, or on a collider of this node.
     virtual void onPointerDown(const PointerEvent&) {}
@@ -134,6 +137,20 @@ public:
         return (std::is_same_v<decltype(&T::fixedUpdate), Empty> ? 0u : Component::kFixedUpdate) |
                (std::is_same_v<decltype(&T::update), Empty> ? 0u : Component::kUpdate) |
                (std::is_same_v<decltype(&T::lateUpdate), Empty> ? 0u : Component::kLateUpdate);
+    }
+    unsigned contactHooks() const override {
+        // A callback not overridden anywhere below Component still names Component's own.
+        using Hook = void (Component::*)(const Contact2D&);
+        constexpr bool kOwn[] = {!std::is_same_v<decltype(&T::onCollisionEnter), Hook>,
+                                 !std::is_same_v<decltype(&T::onCollisionStay), Hook>,
+                                 !std::is_same_v<decltype(&T::onCollisionExit), Hook>,
+                                 !std::is_same_v<decltype(&T::onTriggerEnter), Hook>,
+                                 !std::is_same_v<decltype(&T::onTriggerStay), Hook>,
+                                 !std::is_same_v<decltype(&T::onTriggerExit), Hook>};
+        unsigned bits = 0;
+        for (unsigned i = 0; i < 6; ++i)
+            bits |= kOwn[i] ? 1u << i : 0u;
+        return bits;
     }
 };
 

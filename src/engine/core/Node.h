@@ -66,6 +66,8 @@ public:
     Vec3 lossyScale() const;
     // Bumped whenever this node's or an ancestor's transform may have changed.
     uint64_t transformVersion() const;
+    // This node's own share of it: transformVersion is the largest over the node and its ancestors.
+    uint64_t localVersion() const { return localVersion_; }
 
     // Components.
     template <class T, class... Args> T& addComponent(Args&&... args) {

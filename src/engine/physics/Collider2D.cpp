@@ -30,7 +30,7 @@ void Collider2D::describe(FieldList<Collider2D>& f) {
 
 void Collider2D::shapeChanged() {
     live_.shapeDirty = true;
-    if (live_.world) live_.world->touch();
+    if (live_.world) live_.world->touch(*this);
 }
 
 void Collider2D::attachWorld() {

@@ -10,12 +10,21 @@
 namespace engine::physics {
 namespace {
 
+unsigned hooksOf(const Node& n) {
+    unsigned bits = 0;
+    for (auto& c : n.components())
+        bits |= c->contactHooks();
+    return bits;
+}
+
 void fillSide(ContactTracker::Side& s, Collider2D& c, const b2Fixture& f) {
     Node& n = c.node();
     s.collider = c.id();
     s.node = NodeRef(&n);
     RigidBody2D* rb = c.attachedBody();
-    s.bodyNode = rb && &rb->node() != &n ? NodeRef(&rb->node()) : NodeRef();
+    bool apart = rb && &rb->node() != &n;
+    s.bodyNode = apart ? NodeRef(&rb->node()) : NodeRef();
+    s.hooks = hooksOf(n) | (apart ? hooksOf(rb->node()) : 0u);
     s.tag = n.tag();
     s.name = n.name();
     b2Vec2 v = f.GetBody()->GetLinearVelocity();
@@ -46,13 +55,21 @@ Callback callbackFor(int kind, bool trigger) {
     return trigger ? kTrigger[kind] : kSolid[kind];
 }
 
-void callNode(Node* n, Callback cb, const Contact2D& contact) {
-    if (!n || !n->activeInHierarchy()) return;
+// Whether any live component of the node overrides the callback (bit as in contactHooks).
+bool hears(const Node* n, unsigned bit) {
+    if (!n || !n->activeInHierarchy()) return false;
+    for (auto& c : n->components())
+        if ((c->contactHooks() & bit) && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+void callNode(Node* n, Callback cb, unsigned bit, const Contact2D& contact) {
+    if (!hears(n, bit)) return;
     // Callbacks may add or remove components; walk a copy and re-check each one.
     thread_local std::vector<Component*> list;
     size_t base = list.size();
     for (auto& c : n->components())
-        list.push_back(c.get());
+        if (c->contactHooks() & bit) list.push_back(c.get());
     size_t end = list.size();
     for (size_t i = base; i < end; ++i) {
         Component* c = list[i];
@@ -65,8 +82,9 @@ void callNode(Node* n, Callback cb, const Contact2D& contact) {
 
 void ContactTracker::collect(b2World& world) {
     std::swap(prev_, cur_);
-    cur_.clear();
+    std::swap(prevOrder_, curOrder_);
     events_.clear();
+    size_t n = 0;
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
         b2Fixture* fa = c->GetFixtureA();
@@ -75,38 +93,48 @@ void ContactTracker::collect(b2World& world) {
         Collider2D* b = Collider2D::fromFixture(fb);
         if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
         if (a->id() > b->id()) std::swap(a, b), std::swap(fa, fb);
-        Pair& p = cur_.emplace_back();
+        if (n == cur_.size()) cur_.emplace_back();
+        Pair& p = cur_[n++];
         p.key = (uint64_t(a->id()) << 32) | b->id();
         p.trigger = fa->IsSensor() || fb->IsSensor();
         p.point = touchPoint(*c, p.trigger);
         fillSide(p.a, *a, *fa);
         fillSide(p.b, *b, *fb);
     }
-    std::sort(cur_.begin(), cur_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    cur_.resize(n);
+    curOrder_.resize(n);
+    for (uint32_t i = 0; i < n; ++i)
+        curOrder_[i] = i;
+    std::sort(curOrder_.begin(), curOrder_.end(),
+              [&](uint32_t x, uint32_t y) { return cur_[x].key < cur_[y].key; });
 
     // Exits first, so leaving one thing and entering another reads in that order.
-    std::vector<Event> enters, stays;
+    enters_.clear();
+    stays_.clear();
     size_t i = 0, j = 0;
-    while (i < prev_.size() || j < cur_.size()) {
-        if (j == cur_.size() || (i < prev_.size() && prev_[i].key < cur_[j].key)) {
-            events_.push_back({Kind::Exit, prev_[i].trigger, &prev_[i]});
+    const size_t np = prevOrder_.size();
+    while (i < np || j < n) {
+        const Pair* was = i < np ? &prev_[prevOrder_[i]] : nullptr;
+        const Pair* now = j < n ? &cur_[curOrder_[j]] : nullptr;
+        if (!now || (was && was->key < now->key)) {
+            events_.push_back({Kind::Exit, was->trigger, was});
             ++i;
-        } else if (i == prev_.size() || cur_[j].key < prev_[i].key) {
-            enters.push_back({Kind::Enter, cur_[j].trigger, &cur_[j]});
+        } else if (!was || now->key < was->key) {
+            enters_.push_back({Kind::Enter, now->trigger, now});
             ++j;
         } else {
-            if (prev_[i].trigger != cur_[j].trigger) {
+            if (was->trigger != now->trigger) {
                 // Switched between solid and trigger while touching.
-                events_.push_back({Kind::Exit, prev_[i].trigger, &prev_[i]});
-                enters.push_back({Kind::Enter, cur_[j].trigger, &cur_[j]});
+                events_.push_back({Kind::Exit, was->trigger, was});
+                enters_.push_back({Kind::Enter, now->trigger, now});
             } else {
-                stays.push_back({Kind::Stay, cur_[j].trigger, &cur_[j]});
+                stays_.push_back({Kind::Stay, now->trigger, now});
             }
             ++i, ++j;
         }
     }
-    events_.insert(events_.end(), enters.begin(), enters.end());
-    events_.insert(events_.end(), stays.begin(), stays.end());
+    events_.insert(events_.end(), enters_.begin(), enters_.end());
+    events_.insert(events_.end(), stays_.begin(), stays_.end());
 }
 
 void ContactTracker::dispatch() {
@@ -118,9 +146,13 @@ void ContactTracker::dispatch() {
 }
 
 void ContactTracker::deliver(Kind kind, bool trigger, const Pair& p, const Side& self, const Side& other) {
+    unsigned bit = 1u << (static_cast<unsigned>(kind) + (trigger ? 3u : 0u));
+    // Exits come from the step before, when the components may have been others.
+    if (kind != Kind::Exit && !(self.hooks & bit)) return;
     Node* n = self.node.get();
     if (!n) return;
-    Contact2D c;
+    if (!hears(n, bit) && !hears(self.bodyNode.get(), bit)) return;
+    Contact2D& c = contact_;
     c.other = other.node;
     c.otherTag = other.tag;
     c.otherName = other.name;
@@ -128,8 +160,8 @@ void ContactTracker::deliver(Kind kind, bool trigger, const Pair& p, const Side&
     c.point = p.point;
     c.isTrigger = trigger;
     Callback cb = callbackFor(static_cast<int>(kind), trigger);
-    callNode(n, cb, c);
-    callNode(self.bodyNode.get(), cb, c);
+    callNode(n, cb, bit, c);
+    callNode(self.bodyNode.get(), cb, bit, c);
 }
 
 } // namespace engine::physics

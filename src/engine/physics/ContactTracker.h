@@ -6,6 +6,7 @@
 // itself first still knows how fast it was going) and the first contact point.
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/NodeRef.h"
 
@@ -32,6 +33,9 @@ public:
         NodeRef bodyNode; // the body's node when it is another node
         std::string tag, name;
         Vec2 velocity;
+        // The contact callbacks the components of both nodes override, as they were at collect:
+        // this step's enters and stays skip sides that hear none of them.
+        unsigned hooks = 0;
     };
     struct Pair {
         uint64_t key = 0;
@@ -47,10 +51,14 @@ private:
         bool trigger;
         const Pair* pair;
     };
-    static void deliver(Kind kind, bool trigger, const Pair& p, const Side& self, const Side& other);
+    void deliver(Kind kind, bool trigger, const Pair& p, const Side& self, const Side& other);
 
+    // Pairs are reused step to step (their strings keep their storage) and ordered by key
+    // through an index, so a step allocates nothing once the field has settled.
     std::vector<Pair> prev_, cur_;
-    std::vector<Event> events_;
+    std::vector<uint32_t> prevOrder_, curOrder_;
+    std::vector<Event> events_, enters_, stays_;
+    Contact2D contact_;
 };
 
 } // namespace engine::physics

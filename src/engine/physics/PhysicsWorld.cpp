@@ -41,6 +41,26 @@ RigidBody2D* ownerOf(const Node& n) {
     return nullptr;
 }
 
+// Transform versions of nodes that mostly share a parent, the parent's worked out once. Valid while
+// no transform changes.
+class Versions {
+public:
+    uint64_t of(const Node& n) {
+        const Node* up = n.parent();
+        if (!up) return n.localVersion();
+        if (up != parent_) parent_ = up, parentVersion_ = up->transformVersion();
+        return std::max(n.localVersion(), parentVersion_);
+    }
+
+private:
+    const Node* parent_ = nullptr;
+    uint64_t parentVersion_ = 0;
+};
+
+template <class T> void eraseAll(std::vector<T*>& v, T* x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
 template <class T> void eraseOne(std::vector<T*>& v, T* x) {
     auto it = std::find(v.begin(), v.end(), x);
     if (it != v.end()) {
@@ -118,11 +138,13 @@ void PhysicsWorld::add(RigidBody2D& rb) {
     rb.live_.world = this;
     bodies_.push_back(&rb);
     ++topology_;
+    if (dispatching_) changedBodies_.push_back(&rb);
 }
 
 void PhysicsWorld::remove(RigidBody2D& rb) {
     destroyBody(rb);
     eraseOne(bodies_, &rb);
+    if (dispatching_) eraseAll(changedBodies_, &rb);
     rb.live_ = {};
 }
 
@@ -131,11 +153,13 @@ void PhysicsWorld::add(Collider2D& c) {
     c.live_.id = nextId_++;
     colliders_.push_back(&c);
     byId_[c.live_.id] = &c;
+    if (dispatching_) changedColliders_.push_back(&c);
 }
 
 void PhysicsWorld::remove(Collider2D& c) {
     destroyFixture(c);
     eraseOne(colliders_, &c);
+    if (dispatching_) eraseAll(changedColliders_, &c);
     byId_.erase(c.live_.id);
     c.live_ = {};
 }
@@ -144,6 +168,12 @@ void PhysicsWorld::bodyChanged(RigidBody2D& rb) {
     rb.live_.settingsDirty = true;
     ++topology_;
     ++changes_;
+    if (dispatching_) changedBodies_.push_back(&rb);
+}
+
+void PhysicsWorld::touch(Collider2D& c) {
+    ++changes_;
+    if (dispatching_) changedColliders_.push_back(&c);
 }
 
 Collider2D* PhysicsWorld::colliderById(uint32_t id) const {
@@ -154,17 +184,39 @@ Collider2D* PhysicsWorld::colliderById(uint32_t id) const {
 // --- keeping Box2D in step with the nodes ---------------------------------------------------
 
 void PhysicsWorld::sync() {
+    // Bodies first, so colliders find their owners' bodies; syncing moves no node.
+    Versions versions;
     for (size_t i = 0; i < bodies_.size(); ++i)
-        syncBody(*bodies_[i]);
+        syncBody(*bodies_[i], versions.of(bodies_[i]->node()));
     for (size_t i = 0; i < colliders_.size(); ++i)
-        syncCollider(*colliders_[i]);
+        syncCollider(*colliders_[i], versions.of(colliders_[i]->node()));
     for (RigidBody2D* rb : bodies_) {
         if (rb->live_.massDirty) applyMass(*rb);
         if (rb->live_.body) applyPending(*rb);
     }
 }
 
-void PhysicsWorld::syncBody(RigidBody2D& rb) {
+// Colliders elsewhere that a new or removed body would take over or let go are settled by the next
+// full sync, before the next step or query.
+void PhysicsWorld::syncChanged() {
+    Versions versions;
+    for (RigidBody2D* rb : changedBodies_) {
+        // A body that goes leaves its colliders to find a new home.
+        for (Collider2D* c : rb->live_.colliders)
+            changedColliders_.push_back(c);
+        syncBody(*rb, versions.of(rb->node()));
+    }
+    for (Collider2D* c : changedColliders_)
+        syncCollider(*c, versions.of(c->node()));
+    for (RigidBody2D* rb : changedBodies_) {
+        if (rb->live_.massDirty) applyMass(*rb);
+        if (rb->live_.body) applyPending(*rb);
+    }
+    changedBodies_.clear();
+    changedColliders_.clear();
+}
+
+void PhysicsWorld::syncBody(RigidBody2D& rb, uint64_t v) {
     auto& L = rb.live_;
     if (!rb.isActiveAndEnabled()) {
         if (L.body) destroyBody(rb);
@@ -183,7 +235,7 @@ void PhysicsWorld::syncBody(RigidBody2D& rb) {
         L.body = world_->CreateBody(&def);
         L.body->SetLinearVelocity(toB2(L.pendingVelocity));
         L.body->SetAngularVelocity(L.pendingAngular * kDegToRad);
-        L.writtenVersion = n.transformVersion();
+        L.writtenVersion = v;
         L.writtenPos = fromB2(L.body->GetPosition());
         L.writtenAngle = L.body->GetAngle();
         L.settingsDirty = true;
@@ -202,7 +254,6 @@ void PhysicsWorld::syncBody(RigidBody2D& rb) {
         L.massDirty = true;
         rebuildJoint(rb);
     }
-    uint64_t v = n.transformVersion();
     if (v != L.writtenVersion) {
         // Moved by code: the body jumps to the node.
         Vec2 p = n.worldPosition().xy();
@@ -258,16 +309,18 @@ void PhysicsWorld::rebuildJoint(RigidBody2D& rb) {
     }
 }
 
-void PhysicsWorld::syncCollider(Collider2D& c) {
+void PhysicsWorld::syncCollider(Collider2D& c, uint64_t v) {
     auto& L = c.live_;
     if (!c.isActiveAndEnabled()) {
         if (L.fixture) destroyFixture(c);
         return;
     }
     Node& n = c.node();
-    uint64_t v = n.transformVersion();
     bool moved = v != L.builtVersion;
-    if (moved || L.topology != topology_ || !L.fixture) {
+    // A body on the collider's own node is the nearest there can be: bodies coming or going
+    // elsewhere do not change it. (Bodies are synced first: one that is there is active.)
+    bool ownedHere = L.fixture && L.owner && &L.owner->node() == &n && L.owner->live_.body;
+    if (!ownedHere && (moved || L.topology != topology_ || !L.fixture)) {
         RigidBody2D* owner = ownerOf(n);
         if (owner && !owner->live_.body) owner = nullptr; // its body comes with the next sync
         if (owner != L.owner || !L.fixture) {
@@ -371,7 +424,8 @@ void PhysicsWorld::destroyBody(RigidBody2D& rb) {
 }
 
 void PhysicsWorld::writeBack() {
-    // Bodies usually share a parent: its inverse transform is worked out once.
+    // Bodies usually share a parent: its inverse transform and version are worked out once. They
+    // hold while only the parent's children are written, so any other write drops them.
     const Node* parent = nullptr;
     uint64_t parentVersion = 0;
     Affine2D toLocal;
@@ -383,25 +437,29 @@ void PhysicsWorld::writeBack() {
         float a = L.body->GetAngle();
         if (p == L.writtenPos && a == L.writtenAngle) continue;
         Node& n = rb->node();
-        if (const Node* up = n.parent(); up && (up != parent || up->transformVersion() != parentVersion)) {
+        const Node* up = n.parent();
+        if (up && up != parent) {
             parent = up;
             parentVersion = up->transformVersion();
             toLocal = up->worldMatrix().inverse();
             parentDeg = up->worldRotationDeg();
         }
+        auto version = [&] { return up ? std::max(n.localVersion(), parentVersion) : n.localVersion(); };
         // Colliders that were current stay current: the write moves them with their body.
         auto& current = scratch_;
         current.clear();
+        uint64_t was = version();
         for (Collider2D* c : L.colliders)
-            if (c->live_.builtVersion == c->node().transformVersion()) current.push_back(c);
-        bool nested = n.parent() != nullptr;
-        n.setLocalPosition({nested ? toLocal.apply(p) : p, n.localPosition().z});
-        if (a != L.writtenAngle) n.setLocalRotationDeg(a * kRadToDeg - (nested ? parentDeg : 0.0f));
+            if (c->live_.builtVersion == (&c->node() == &n ? was : c->node().transformVersion()))
+                current.push_back(c);
+        n.setLocalPosition({up ? toLocal.apply(p) : p, n.localPosition().z});
+        if (a != L.writtenAngle) n.setLocalRotationDeg(a * kRadToDeg - (up ? parentDeg : 0.0f));
         L.writtenPos = p;
         L.writtenAngle = a;
-        L.writtenVersion = n.transformVersion();
+        L.writtenVersion = version();
         for (Collider2D* c : current)
-            c->live_.builtVersion = c->node().transformVersion();
+            c->live_.builtVersion = &c->node() == &n ? L.writtenVersion : c->node().transformVersion();
+        if (!up) parent = nullptr;
     }
 }
 
@@ -416,10 +474,11 @@ void PhysicsWorld::step(float dt) {
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     writeBack();
     contacts_.collect(*world_);
-    uint64_t before = changes_;
+    dispatching_ = true;
     contacts_.dispatch();
+    dispatching_ = false;
     // Bodies of nodes destroyed or disabled by the callbacks go now, before anyone queries.
-    if (changes_ != before) sync();
+    syncChanged();
 }
 
 void PhysicsWorld::input(Scene& scene) {

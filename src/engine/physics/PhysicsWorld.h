@@ -90,14 +90,16 @@ public:
     void add(Collider2D& c);
     void remove(Collider2D& c);
     void bodyChanged(RigidBody2D& rb);
-    // Something needs the next sync (a collider was changed, enabled or disabled).
-    void touch() { ++changes_; }
+    // The collider needs the next sync (it was changed, enabled or disabled).
+    void touch(Collider2D& c);
     Collider2D* colliderById(uint32_t id) const;
     size_t touchingPairs() const { return contacts_.touchingPairs(); }
 
 private:
-    void syncBody(RigidBody2D& rb);
-    void syncCollider(Collider2D& c);
+    void syncBody(RigidBody2D& rb, uint64_t version);
+    // After the contact callbacks: only what they changed, created or removed.
+    void syncChanged();
+    void syncCollider(Collider2D& c, uint64_t version);
     void applyMass(RigidBody2D& rb);
     void applyPending(RigidBody2D& rb);
     void destroyBody(RigidBody2D& rb);
@@ -117,6 +119,10 @@ private:
     uint64_t changes_ = 0;
     uint32_t nextId_ = 1;
     std::vector<Collider2D*> scratch_;
+    // What the contact callbacks changed, while they run.
+    bool dispatching_ = false;
+    std::vector<RigidBody2D*> changedBodies_;
+    std::vector<Collider2D*> changedColliders_;
     ContactTracker contacts_;
     PointerRouter pointer_;
     std::function<Vec2(Vec2)> screenToWorld_;
