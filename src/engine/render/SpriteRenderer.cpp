@@ -60,7 +60,7 @@ void SpriteRenderer::draw(DrawContext& ctx) {
     if (sprite_.empty() && !hole) return;
     auto r = rectOf(sizeIn(ctx.textures));
     if (!r) return;
-    Affine2D m = ctx.view(node().worldPosition().z) * node().worldMatrix();
+    Affine2D m = ctx.view(node().worldZ()) * node().worldMatrix();
     if (hole) return drawEllipseHole(ctx, m, *r, color, *material);
     int pw = static_cast<int>(std::ceil(pixelLength(m, {r->w, 0}) - 0.01f));
     int ph = static_cast<int>(std::ceil(pixelLength(m, {0, r->h}) - 0.01f));
