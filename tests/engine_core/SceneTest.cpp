@@ -276,6 +276,21 @@ TEST(Scene, TypedListsFollowTheSceneInItsOrder) {
     EXPECT_EQ(probes.of(s), (List{&pa}));
 }
 
+TEST(Scene, ServicesAreKeptPerSceneAndType) {
+    Scene a, b;
+    int number = 0;
+    float fraction = 0;
+    EXPECT_EQ(a.service<int>(), nullptr) << "nothing set yet";
+    a.setService<int>(&number);
+    b.setService<float>(&fraction);
+    EXPECT_EQ(a.service<int>(), &number);
+    EXPECT_EQ(a.service<float>(), nullptr);
+    EXPECT_EQ(b.service<int>(), nullptr);
+    EXPECT_EQ(b.service<float>(), &fraction);
+    a.setService<int>(nullptr);
+    EXPECT_EQ(a.service<int>(), nullptr);
+}
+
 TEST(Scene, ComponentCastAgreesWithDynamicCast) {
     Scene s;
     Node& n = s.createNode("n");

@@ -7,6 +7,7 @@
 #include "engine/render/Fonts.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/Image.h"
 
 #include <SDL_image.h>
 #include <cmath>
@@ -321,6 +322,31 @@ nlohmann::json uiRect(const std::string& name, Vec2 size, nlohmann::json comp, n
     if (children.is_object()) children = nlohmann::json::array({children});
     if (children.is_array()) n["children"] = children;
     return n;
+}
+
+// Sprites and images hold on to their cache entry between frames; a new path must let it go.
+TEST(Cache, ASpriteOrImageGivenAnotherPathDrawsTheNewImage) {
+    nlohmann::json image = uiRect("img", {200, 50}, {{"type", "Image"}, {"sprite", "sprites/showcase/red"}});
+    image["position"] = {0, -75, 0};
+    Harness h(200, 200);
+    h.load({{"nodes",
+             {{{"name", "cam"},
+               {"position", {0, 0, -10}},
+               {"components", {{{"type", "Camera"}, {"orthographicSize", 1}, {"background", "#00ff00"}}}}},
+              // Its own size: the square red one covers the middle, the halves the whole width.
+              sprite("s", {{"sprite", "sprites/showcase/red"}}, {{"position", {0, 0.5, 0}}}),
+              {{"name", "ui"},
+               {"components", {{{"type", "Canvas"}, {"scaleMode", "constant"}}}},
+               {"children", {image}}}}}});
+    h.frame();
+    EXPECT_EQ(h.pixel(180, 50), 0x00ff00u);
+    EXPECT_EQ(h.pixel(180, 175), 0xff0000u);
+    h.node("s").getComponent<render::SpriteRenderer>()->setSprite("sprites/showcase/halves");
+    h.node("ui/img").getComponent<ui::Image>()->setSprite("sprites/showcase/halves");
+    h.frame();
+    EXPECT_EQ(h.pixel(180, 50), 0x0000ffu) << "the sprite's size and raster come from the new image";
+    EXPECT_EQ(h.pixel(180, 175), 0x0000ffu);
+    EXPECT_EQ(h.pixel(20, 175), 0xff0000u);
 }
 
 TEST(Cache, ImagesCopiedStraightOntoTheFrameLookAsTheRenderersCopies) {

@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/NodeRef.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,14 +105,24 @@ private:
 };
 
 // dynamic_cast for components: whether a dynamic type converts to T is worked out once per type, as
-// dynamic_cast compares type names base by base on every call and the engine asks each frame.
+// dynamic_cast compares type names base by base on every call and the engine asks each frame. A few
+// slots by type address answer most asks before the map: a scan of a node's components asks per type.
 template <class T> T* componentCast(Component* c) {
     if (!c) return nullptr;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool converts = false;
+    };
+    thread_local std::array<Slot, 16> recent;
     thread_local std::unordered_map<const std::type_info*, bool> converts;
     const std::type_info* type = &typeid(*c);
-    auto it = converts.find(type);
-    if (it == converts.end()) it = converts.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
-    if (!it->second) return nullptr;
+    Slot& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.type != type) {
+        auto it = converts.find(type);
+        if (it == converts.end()) it = converts.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+        slot = {type, it->second};
+    }
+    if (!slot.converts) return nullptr;
     if constexpr (requires { static_cast<T*>(c); })
         return static_cast<T*>(c);
     else

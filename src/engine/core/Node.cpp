@@ -146,10 +146,14 @@ Affine2D Node::worldMatrix() const {
 
 Vec3 Node::worldPosition() const {
     Vec2 p = parent_ ? parent_->worldMatrix().apply(pos_.xy()) : pos_.xy();
+    return {p, worldZ()};
+}
+
+float Node::worldZ() const {
     float z = pos_.z;
     for (const Node* n = parent_; n; n = n->parent_)
         z += n->pos_.z;
-    return {p, z};
+    return z;
 }
 
 void Node::setWorldPosition(Vec3 p) {

@@ -59,6 +59,8 @@ public:
     Affine2D localMatrix() const;
     Affine2D worldMatrix() const;
     Vec3 worldPosition() const;
+    // worldPosition().z without the plane's transforms.
+    float worldZ() const;
     void setWorldPosition(Vec3 p);
     Quat worldRotation() const;
     float worldRotationDeg() const { return worldRotation().degrees(); }

@@ -1,10 +1,17 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <spdlog/spdlog.h>
 #include <unordered_map>
 
 namespace engine {
+
+size_t Scene::nextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 namespace {
 
 // A component that throws loses that one call, as an engine would log and go on.

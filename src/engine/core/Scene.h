@@ -66,10 +66,15 @@ public:
     Calendar& calendar() { return calendar_; }
 
     // Engine systems (physics world, input, audio…) hang here by type.
-    template <class T> void setService(T* s) { services_[typeid(T)] = s; }
+    // A slot a type rather than a hash of its type: components ask for services every frame.
+    template <class T> void setService(T* s) {
+        size_t slot = serviceSlot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = s;
+    }
     template <class T> T* service() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        size_t slot = serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
     // A handle's node, or null once it is destroyed (even before the frame ends).
@@ -111,7 +116,12 @@ private:
     Time time_;
     Random random_;
     Calendar calendar_;
-    std::unordered_map<std::type_index, void*> services_;
+    static size_t nextServiceSlot();
+    template <class T> static size_t serviceSlot() {
+        static const size_t slot = nextServiceSlot();
+        return slot;
+    }
+    std::vector<void*> services_;
 };
 
 template <class T> void RefVisitor::visit(CompRef<T>& ref) {

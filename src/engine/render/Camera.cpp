@@ -35,13 +35,13 @@ float Camera::viewHeightAt(float z) const {
     // Never zero: a camera set to size 0 or a flat angle would put every point at infinity.
     constexpr float kLeast = 1e-4f;
     if (orthographic) return std::max(std::fabs(orthographicSize) * 2.0f, kLeast);
-    float d = z - node().worldPosition().z;
+    float d = z - node().worldZ();
     float fov = std::clamp(fieldOfView, 0.01f, 179.0f);
     return std::max(2.0f * std::max(d, kLeast) * std::tan(fov * 0.5f * kDegToRad), kLeast);
 }
 
 bool Camera::visibleAt(float z) const {
-    return orthographic || z - node().worldPosition().z > nearClip;
+    return orthographic || z - node().worldZ() > nearClip;
 }
 
 Vec2 Camera::worldToViewport(Vec3 world) const {
@@ -58,7 +58,7 @@ Vec3 Camera::viewportToWorld(Vec2 v, float distance) const {
 }
 
 Vec3 Camera::viewportToWorld(Vec2 v) const {
-    Vec3 p = viewportToWorld(v, -node().worldPosition().z);
+    Vec3 p = viewportToWorld(v, -node().worldZ());
     p.z = 0;
     return p;
 }

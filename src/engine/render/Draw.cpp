@@ -112,7 +112,12 @@ bool blitDirect(DrawContext& ctx, SDL_Surface* from, const SDL_Rect& src, const 
 } // namespace
 
 Affine2D DrawContext::view(float z) const {
-    return camera ? camera->worldToPixels(z, width, height) : Affine2D{};
+    if (!camera) return {};
+    if (camera != viewCamera || z != viewZ) {
+        viewCamera = camera, viewZ = z;
+        viewMatrix = camera->worldToPixels(z, width, height);
+    }
+    return viewMatrix;
 }
 
 bool DrawContext::visibleAt(float z) const {

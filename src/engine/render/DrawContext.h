@@ -32,6 +32,10 @@ struct DrawContext {
     SDL_Surface* frame = nullptr;
     // World (x, y) at depth z → pixels for the camera.
     Affine2D view(float z) const;
+    // The last view asked for: most of a pass draws at a few depths.
+    mutable const Camera* viewCamera = nullptr;
+    mutable float viewZ = 0;
+    mutable Affine2D viewMatrix;
     bool visibleAt(float z) const;
 
     // The clear waits for the first draw, which may be an opaque image over the whole screen.

@@ -75,7 +75,7 @@ void LineRenderer::draw(DrawContext& ctx) {
     if (points.size() < 2) return;
     std::vector<Vec3> world;
     Affine2D m = node().worldMatrix();
-    float z = node().worldPosition().z;
+    float z = node().worldZ();
     for (const Vec3& p : points)
         world.push_back(useWorldSpace ? p : Vec3(m.apply(p.xy()), z + p.z));
     if (loop) world.push_back(world.front());

@@ -94,7 +94,7 @@ void Renderer::collect(Scene& scene, bool ordered) {
     // Places and orders change any frame; the sorts start from the walk's order every time.
     for (Level& l : levels_) {
         l.order = *l.orderOf;
-        l.z = l.node->worldPosition().z;
+        l.z = l.node->worldZ();
     }
     items_.assign(walked_.items.begin(), walked_.items.end());
     cameras_.assign(walked_.cameras.begin(), walked_.cameras.end());

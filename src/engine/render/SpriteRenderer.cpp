@@ -31,9 +31,13 @@ void SpriteRenderer::describe(FieldList<SpriteRenderer>& f) {
 }
 
 std::optional<Vec2> SpriteRenderer::worldSize() const {
-    if (size.x > 0 && size.y > 0) return size;
     auto* r = node().scene().service<Renderer>();
-    auto natural = r && !sprite_.empty() ? r->textures().naturalSize(sprite_) : std::nullopt;
+    return sizeIn(r ? &r->textures() : nullptr);
+}
+
+std::optional<Vec2> SpriteRenderer::sizeIn(TextureCache* cache) const {
+    if (size.x > 0 && size.y > 0) return size;
+    auto natural = cache && !sprite_.empty() ? cache->naturalSize(image_, sprite_) : std::nullopt;
     if (!natural) return size.x > 0 || size.y > 0 ? std::optional<Vec2>(size) : std::nullopt;
     Vec2 s = *natural / (pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f);
     // One side given: the other keeps the image's aspect.
@@ -43,7 +47,10 @@ std::optional<Vec2> SpriteRenderer::worldSize() const {
 }
 
 std::optional<Rect> SpriteRenderer::localRect() const {
-    auto s = worldSize();
+    return rectOf(worldSize());
+}
+
+std::optional<Rect> SpriteRenderer::rectOf(std::optional<Vec2> s) const {
     if (!s) return std::nullopt;
     return Rect{-pivot.x * s->x, -pivot.y * s->y, s->x, s->y};
 }
@@ -51,15 +58,15 @@ std::optional<Rect> SpriteRenderer::localRect() const {
 void SpriteRenderer::draw(DrawContext& ctx) {
     bool hole = material && material->shader == Material::kEllipseHole;
     if (sprite_.empty() && !hole) return;
-    auto r = localRect();
+    auto r = rectOf(sizeIn(ctx.textures));
     if (!r) return;
-    Affine2D m = ctx.view(node().worldPosition().z) * node().worldMatrix();
+    Affine2D m = ctx.view(node().worldZ()) * node().worldMatrix();
     if (hole) return drawEllipseHole(ctx, m, *r, color, *material);
     int pw = static_cast<int>(std::ceil(pixelLength(m, {r->w, 0}) - 0.01f));
     int ph = static_cast<int>(std::ceil(pixelLength(m, {0, r->h}) - 0.01f));
     if (pw <= 0 || ph <= 0) return;
     // A frame nobody looks at needs no raster: making one costs more than the rest of the frame.
-    drawImage(ctx, ctx.textures->get(sprite_, pw, ph, ctx.pixels), m, *r, color, {}, flipX, flipY);
+    drawImage(ctx, ctx.textures->get(image_, sprite_, pw, ph, ctx.pixels), m, *r, color, {}, flipX, flipY);
 }
 
 } // namespace engine::render

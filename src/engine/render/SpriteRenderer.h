@@ -4,6 +4,7 @@
 
 #include "engine/render/Draw.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/TextureCache.h"
 
 #include <memory>
 #include <optional>
@@ -35,7 +36,11 @@ public:
     void draw(DrawContext& ctx) override;
 
 private:
+    std::optional<Vec2> sizeIn(TextureCache* cache) const;
+    std::optional<Rect> rectOf(std::optional<Vec2> worldSize) const;
+
     std::string sprite_;
+    mutable TextureCache::Ref image_;
 };
 
 } // namespace engine::render

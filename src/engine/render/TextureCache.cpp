@@ -22,6 +22,7 @@ namespace engine::render {
 namespace {
 
 constexpr int kMaxSide = 4096;
+std::atomic<uint64_t> cachesMade{0};
 constexpr uint64_t kUnusedFrames = 240;
 // While a path keeps getting new sizes (a scale animation), sizes snap to steps of 2^(1/4).
 constexpr uint64_t kAnimatingFrames = 10;
@@ -262,7 +263,8 @@ SDL_Texture* TextureCache::unlockScratch(const void* owner, SDL_Texture* t, std:
     return t;
 }
 
-TextureCache::TextureCache(SDL_Renderer* sdl, const Resources* resources) : sdl_(sdl), resources_(resources) {
+TextureCache::TextureCache(SDL_Renderer* sdl, const Resources* resources)
+    : sdl_(sdl), resources_(resources), id_(++cachesMade) {
     SDL_RendererInfo info{};
     software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -284,6 +286,15 @@ TextureCache::~TextureCache() {
         release(s.texture);
         if (s.pixels) SDL_FreeSurface(s.pixels);
     }
+}
+
+TextureCache::Source& TextureCache::source(Ref& ref, const std::string& path) {
+    if (ref.cache_ != id_ || !ref.source_ || ref.path_ != path) {
+        ref.source_ = &source(path);
+        ref.cache_ = id_;
+        ref.path_ = path;
+    }
+    return *ref.source_;
 }
 
 TextureCache::Source& TextureCache::source(const std::string& path) {
@@ -322,6 +333,13 @@ TextureCache::Source& TextureCache::source(const std::string& path) {
 std::optional<Vec2> TextureCache::naturalSize(const std::string& path) {
     if (path.empty()) return std::nullopt;
     Source& s = source(path);
+    if (!s.ok) return std::nullopt;
+    return s.natural;
+}
+
+std::optional<Vec2> TextureCache::naturalSize(Ref& ref, const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    Source& s = source(ref, path);
     if (!s.ok) return std::nullopt;
     return s.natural;
 }
@@ -434,7 +452,15 @@ SDL_Texture* TextureCache::rasterise(Source& src, int w, int h) {
 
 SDL_Texture* TextureCache::get(const std::string& path, int w, int h, bool make) {
     if (path.empty() || !sdl_) return nullptr;
-    Source& src = source(path);
+    return get(source(path), w, h, make);
+}
+
+SDL_Texture* TextureCache::get(Ref& ref, const std::string& path, int w, int h, bool make) {
+    if (path.empty() || !sdl_) return nullptr;
+    return get(source(ref, path), w, h, make);
+}
+
+SDL_Texture* TextureCache::get(Source& src, int w, int h, bool make) {
     if (!src.ok) return nullptr;
     if (!src.svg) return src.texture;
     // Keep the document's aspect: rasterise large enough to cover w × h, then let the draw stretch.

@@ -28,7 +28,18 @@ class Resources;
 namespace engine::render {
 
 class TextureCache {
+    struct Source;
+
 public:
+    // A component's hold on its image here, so a draw hashes the path only when the path (or the
+    // cache) changes: every frame walks every sprite, seen or not. Entries live as long as the cache.
+    class Ref {
+        friend class TextureCache;
+        uint64_t cache_ = 0;
+        std::string path_;
+        Source* source_ = nullptr;
+    };
+
     TextureCache(SDL_Renderer* sdl, const Resources* resources);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -37,10 +48,12 @@ public:
 
     // The image's own size in pixels (an SVG's document size); nullopt when it cannot be read.
     std::optional<Vec2> naturalSize(const std::string& path);
+    std::optional<Vec2> naturalSize(Ref& ref, const std::string& path);
     // A texture for drawing path at about w × h pixels; null when the image cannot be read.
     // make false (a frame nobody looks at) picks and keeps the size as a draw would, without the
     // raster, which the first drawn frame makes; it returns null.
     SDL_Texture* get(const std::string& path, int w, int h, bool make = true);
+    SDL_Texture* get(Ref& ref, const std::string& path, int w, int h, bool make = true);
     // Between these, every SVG size asked for without its raster (a get with make false) is made
     // on worker threads as it is named: a first frame needs dozens, and one after another they are
     // most of its wait. finishMaking waits for them; a get that makes waits too.
@@ -128,6 +141,8 @@ private:
     bool lockScratch(SDL_Texture* t, uint32_t*& pixels, int& pitch);
     SDL_Texture* unlockScratch(const void* owner, SDL_Texture* t, std::span<const float> key);
     Source& source(const std::string& path);
+    Source& source(Ref& ref, const std::string& path);
+    SDL_Texture* get(Source& src, int w, int h, bool make);
     SDL_Texture* rasterise(Source& src, int w, int h);
     void queue(const Source& src, Sized& z);
     SDL_Texture* upload(SDL_Surface* s);
@@ -141,6 +156,7 @@ private:
 
     SDL_Renderer* sdl_;
     const Resources* resources_;
+    uint64_t id_; // tells a Ref from another cache, even one at the same address
     bool software_ = false;
     std::unordered_map<std::string, Source> sources_;
     std::unordered_set<SDL_Texture*> opaque_;

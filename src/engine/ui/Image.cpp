@@ -52,7 +52,7 @@ void Image::describe(FieldList<Image>& f) {
 
 Rect Image::fitted(const Rect& r, render::DrawContext* ctx) const {
     if (!preserveAspect || !ctx || r.w <= 0 || r.h <= 0) return r;
-    auto n = ctx->textures->naturalSize(sprite_);
+    auto n = ctx->textures->naturalSize(image_, sprite_);
     if (!n || n->y <= 0) return r;
     float a = n->x / n->y;
     if (r.w / r.h > a) return {r.x + (r.w - r.h * a) * 0.5f, r.y, r.h * a, r.h};
@@ -73,7 +73,7 @@ void Image::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
         int ph = static_cast<int>(std::ceil(render::pixelLength(l.toPixels, {0, r.h}) - 0.01f));
         if (pw <= 0 || ph <= 0) return;
         // A frame nobody looks at keeps the size but makes no raster.
-        tex = ctx.textures->get(sprite_, pw, ph, ctx.pixels);
+        tex = ctx.textures->get(image_, sprite_, pw, ph, ctx.pixels);
         if (!tex) return;
     }
     if (type == Type::Filled && fillAmount < 1.0f)
@@ -153,10 +153,10 @@ void Image::drawRadial(render::DrawContext& ctx, SDL_Texture* tex, const UiLayou
 }
 
 void Image::drawSliced(render::DrawContext& ctx, const UiLayout& l, Color c) {
-    auto natural = ctx.textures->naturalSize(sprite_);
+    auto natural = ctx.textures->naturalSize(image_, sprite_);
     if (!natural) return;
     float k = render::pixelLength(l.toPixels, {1, 0});
-    SDL_Texture* tex = ctx.textures->get(sprite_, static_cast<int>(std::ceil(natural->x * k)),
+    SDL_Texture* tex = ctx.textures->get(image_, sprite_, static_cast<int>(std::ceil(natural->x * k)),
                                          static_cast<int>(std::ceil(natural->y * k)), ctx.pixels);
     if (!tex) return;
     const Rect& r = l.rect;

@@ -2,6 +2,7 @@
 // filled horizontally, vertically or radially; with a material it can be the elliptical-hole overlay.
 #pragma once
 
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Graphic.h"
 
 #include <memory>
@@ -53,6 +54,7 @@ private:
     void drawSliced(render::DrawContext& ctx, const UiLayout& l, Color c);
     render::Rect fitted(const render::Rect& r, render::DrawContext* ctx) const;
     std::string sprite_;
+    mutable render::TextureCache::Ref image_;
 };
 
 } // namespace engine::ui
