@@ -6,7 +6,11 @@
 
 namespace tovrel {
 
-// Moves n at most `reach` toward goal; true once it stands there.
-bool glide(engine::Node& n, engine::Vec2 goal, float reach);
+// A piece farther than this from its cell came out of a portal and lands at once.
+inline constexpr float kGlideJump = 1.5f;
+
+// Moves n at most `reach` toward goal, or straight onto it from `jump` away or more; true once it
+// stands there.
+bool glide(engine::Node& n, engine::Vec2 goal, float reach, float jump = kGlideJump);
 
 } // namespace tovrel

@@ -2,6 +2,7 @@
 
 #include "core/SceneLinks.h"
 #include "explore/LevelManager.h"
+#include "explore/glide.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
@@ -9,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tovrel {
 
@@ -107,21 +109,16 @@ void roleMove::fixedUpdate() {
     步时_ += static_cast<float>(engine::Time::kFixedStep);
     engine::Vec2 c = lm->棋盘->格中心(当前步_->到达);
     engine::Vec3 goal = 传送中_ ? 门口_ : engine::Vec3{c.x, c.y, 0};
-    engine::Vec3 p = node().localPosition();
-    float dx = goal.x - p.x, dy = goal.y - p.y;
-    float left = std::hypot(dx, dy);
+    // The hero walks all the way to a portal's mouth, however far it is: no jump.
     float reach = 速度 * static_cast<float>(engine::Time::kFixedStep);
-    if (left > reach) {
-        node().setLocalPosition({p.x + dx / left * reach, p.y + dy / left * reach, p.z});
-        return;
-    }
+    if (!glide(node(), {goal.x, goal.y}, reach, std::numeric_limits<float>::infinity())) return;
+    engine::Vec3 p = node().localPosition();
+    node().setLocalPosition({c.x, c.y, p.z});
     if (传送中_) {
         // Through the portal: out of its partner at once, then on along the same direction.
         传送中_ = false;
-        node().setLocalPosition({c.x, c.y, p.z});
         return;
     }
-    node().setLocalPosition({c.x, c.y, p.z});
     // A step lasts one cell's time even when the hero waits, so the pieces still moving keep pace.
     if (步时_ * 速度 < 0.999f) return;
     LevelBoard::一步 step = *当前步_;
