@@ -1,6 +1,6 @@
 // Thirty cats left to wander the field for a minute on a few seeds: none ever stands off the
-// walkable map or on top of another, and they spread over the field instead of knotting up or
-// keeping to the edges. Any change to how agents steer has to keep these figures.
+// walkable map or on top of another, they keep wandering, and they spread over the field instead of
+// knotting up or keeping to the edges. Any change to how agents steer has to keep these figures.
 #include "field/FieldFixture.h"
 
 #include "engine/nav/NavWorld.h"
@@ -20,6 +20,8 @@ struct Figures {
     double spread = 0;  // root mean square distance from the cats' middle
     float closest = 1e9f;
     int offMap = 0;
+    std::vector<engine::Vec2> last;
+    int moves = 0, looks = 0; // cats that had walked since the last look, of all looked at
 };
 
 class CatSpread : public Field {
@@ -61,6 +63,10 @@ protected:
             nearest += mine;
             square += (at[i] - mid).dot(at[i] - mid);
         }
+        if (!f.last.empty())
+            for (size_t i = 0; i < at.size(); ++i, ++f.looks)
+                f.moves += (at[i] - f.last[i]).length() > 0.2f;
+        f.last = at;
         f.nearest += nearest / static_cast<double>(at.size());
         f.spread += std::sqrt(square / static_cast<double>(at.size()));
         ++f.samples;
@@ -68,7 +74,9 @@ protected:
 };
 
 TEST_F(CatSpread, ThirtyCatsKeepApartOnTheMapAndSpreadOverTheField) {
-    for (uint64_t seed : {3, 5, 7, 11}) {
+    const uint64_t seeds[] = {3, 5, 7, 11};
+    double spreads = 0;
+    for (uint64_t seed : seeds) {
         start(thirtyCats());
         game->scene().random().seed(seed);
         Figures f;
@@ -77,8 +85,10 @@ TEST_F(CatSpread, ThirtyCatsKeepApartOnTheMapAndSpreadOverTheField) {
             sample(f);
         }
         double nearest = f.nearest / f.samples, spread = f.spread / f.samples;
-        std::printf("seed %d: mean nearest cat %.3f, spread %.3f, closest %.3f\n", static_cast<int>(seed),
-                    nearest, spread, f.closest);
+        double walked = static_cast<double>(f.moves) / f.looks;
+        spreads += spread;
+        std::printf("seed %d: mean nearest cat %.3f, spread %.3f, closest %.3f, walked %.2f\n",
+                    static_cast<int>(seed), nearest, spread, f.closest, walked);
         EXPECT_EQ(f.offMap, 0) << "seed " << seed;
         // Two cats' radii, less the little that two walkers pressing along the pond's edge keep.
         EXPECT_GT(f.closest, 0.49f) << "seed " << seed;
@@ -86,8 +96,12 @@ TEST_F(CatSpread, ThirtyCatsKeepApartOnTheMapAndSpreadOverTheField) {
         EXPECT_LT(nearest, 0.98) << "seed " << seed << ": pushed apart to the edges";
         EXPECT_GT(spread, 2.65) << "seed " << seed << ": bunched in the middle";
         EXPECT_LT(spread, 3.1) << "seed " << seed << ": kept to the edges";
+        EXPECT_GT(walked, 0.9) << "seed " << seed << ": most cats wander off somewhere else in ten seconds";
         game.reset();
     }
+    // One seed's spread wanders by a tenth; over all of them, steering that draws cats together
+    // (looking at neighbours half as far, say) shows as a few hundredths less.
+    EXPECT_GT(spreads / std::size(seeds), 2.74);
 }
 
 } // namespace
