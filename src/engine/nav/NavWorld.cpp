@@ -159,7 +159,7 @@ void NavWorld::step(float dt) {
         if (walkers_[i].active) moving_.push_back(static_cast<int>(i));
     findNeighbours();
     for (NavAgent* a : agents_)
-        if (a->live_.index >= 0) steer(*a, walkers_[a->live_.index]);
+        if (a->live_.index >= 0) steer(*a, walkers_[a->live_.index], dt);
     pushApart();
     ++stepCount_;
     std::vector<CompRef<NavAgent>> arrivals;
@@ -325,7 +325,7 @@ template <class Offer> void NavWorld::findAllNeighbours(Offer&& offer) {
 // Towards the next corner, aiming inside the turn after it, slowing so the agent can stop at its
 // stopping distance, kept apart from its neighbours; then round any it would run into, and at most
 // its acceleration away from the way it was going.
-void NavWorld::steer(NavAgent& a, Walker& w) {
+void NavWorld::steer(NavAgent& a, Walker& w, float dt) {
     Vec2 want;
     w.dvel = {};
     if (w.going) {
@@ -379,7 +379,6 @@ void NavWorld::steer(NavAgent& a, Walker& w) {
             }
         }
     }
-    float dt = scene_.time().fixedDeltaTime;
     Vec2 change = want - w.vel;
     float most = w.acceleration * dt, size = change.length();
     if (size > most) change = change * (most / size);

@@ -79,7 +79,7 @@ private:
     void plan(Walker& w);
     void findNeighbours();
     template <class Offer> void findAllNeighbours(Offer&& offer);
-    void steer(NavAgent& a, Walker& w);
+    void steer(NavAgent& a, Walker& w, float dt);
     bool onCollisionCourse(const Walker& w) const;
     void avoid(Walker& w, float vmax, Vec2& want);
     void pushApart();
