@@ -151,7 +151,7 @@ struct Bare {
         for (int i = 0; i < kAgents; ++i) {
             const dtCrowdAgent* a = crowd->getAgent(i);
             float left = dtVdist2D(a->npos, targets[i]);
-            if (left <= 0.07f || (left <= kRadius + 0.02f && dtVlen(a->vel) < 0.05f)) sendOn(i);
+            if (left <= 0.05f || (left <= kRadius + 0.02f && dtVlen(a->vel) < 0.05f)) sendOn(i);
         }
     }
 };

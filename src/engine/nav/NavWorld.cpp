@@ -24,7 +24,7 @@ constexpr float kSeparationWeight = 2.0f;
 constexpr float kCornerReached = 0.01f;
 // Steps between one walker's fresh looks at its way (it looks again whenever it enters another
 // polygon), the walkers taking turns: being pushed aside can make a shorter way than the planned one.
-constexpr uint64_t kReplanEvery = 30;
+constexpr uint64_t kReplanEvery = 5;
 // Steps between one walker's samplings of a way round the others, and between full looks for
 // everyone's nearest neighbours.
 constexpr uint64_t kAvoidEvery = 3;
@@ -158,8 +158,14 @@ void NavWorld::step(float dt) {
     for (size_t i = 0; i < walkers_.size(); ++i)
         if (walkers_[i].active) moving_.push_back(static_cast<int>(i));
     findNeighbours();
+    // Everyone's wish first, then everyone's way round the others' wishes and velocities, then the
+    // moves: no agent reacts to a neighbour that has already moved this step.
     for (NavAgent* a : agents_)
-        if (a->live_.index >= 0) steer(*a, walkers_[a->live_.index], dt);
+        if (a->live_.index >= 0) steer(*a, walkers_[a->live_.index]);
+    for (NavAgent* a : agents_)
+        if (a->live_.index >= 0) chooseVelocity(*a, walkers_[a->live_.index]);
+    for (int i : moving_)
+        accelerate(walkers_[i], dt);
     pushApart();
     ++stepCount_;
     std::vector<CompRef<NavAgent>> arrivals;
@@ -323,17 +329,18 @@ template <class Offer> void NavWorld::findAllNeighbours(Offer&& offer) {
 }
 
 // Towards the next corner, aiming inside the turn after it, slowing so the agent can stop at its
-// stopping distance, kept apart from its neighbours; then round any it would run into, and at most
-// its acceleration away from the way it was going.
-void NavWorld::steer(NavAgent& a, Walker& w, float dt) {
-    Vec2 want;
+// stopping distance, kept apart from its neighbours.
+void NavWorld::steer(NavAgent& a, Walker& w) {
     w.dvel = {};
+    w.want = {};
+    w.desiredSpeed = 0;
     if (w.going) {
         while (w.corner < w.corners.size() && (w.corners[w.corner] - w.at.point).length() <= kCornerReached)
             ++w.corner;
         float left = std::max(0.0f, distanceLeft(w) - a.stoppingDistance_);
         float cap = std::max(std::sqrt(2.0f * std::max(w.acceleration, 0.01f) * left), 0.05f);
         float speed = std::min(w.speed, cap);
+        w.desiredSpeed = speed;
         if (w.corner < w.corners.size()) {
             Vec2 to = w.corners[w.corner] - w.at.point;
             Vec2 after = w.corners[std::min(w.corner + 1, w.corners.size() - 1)] - w.at.point;
@@ -361,25 +368,33 @@ void NavWorld::steer(NavAgent& a, Walker& w, float dt) {
         }
         if (pushes > 0) {
             w.dvel += push * (1.0f / static_cast<float>(pushes));
+            // Scaled by the squares, as Detour's crowd does: the cats' spread was measured so.
             float vv = w.dvel.dot(w.dvel);
             if (vv > speed * speed) w.dvel = w.dvel * (speed * speed / vv);
         }
-        want = w.dvel;
-        if (onCollisionCourse(w)) {
-            // A way round changes little from one step to the next: each walker samples one every
-            // few steps, in turns, and keeps to it in between.
-            bool turn = (stepCount_ + static_cast<uint64_t>(a.live_.index)) % kAvoidEvery == 0;
-            bool fresh = w.avoidedAt != 0 && stepCount_ + 1 - w.avoidedAt < kAvoidEvery;
-            if (turn || !fresh) {
-                avoid(w, speed, want);
-                w.avoided = want;
-                w.avoidedAt = stepCount_ + 1;
-            } else {
-                want = w.avoided;
-            }
-        }
     }
-    Vec2 change = want - w.vel;
+}
+
+// Round any neighbour the agent would run into.
+void NavWorld::chooseVelocity(NavAgent& a, Walker& w) {
+    w.want = w.dvel;
+    if (!w.going || !onCollisionCourse(w)) return;
+    // A way round changes little from one step to the next: each walker samples one every few
+    // steps, in turns, and keeps to it in between.
+    bool turn = (stepCount_ + static_cast<uint64_t>(a.live_.index)) % kAvoidEvery == 0;
+    bool fresh = w.avoidedAt != 0 && stepCount_ + 1 - w.avoidedAt < kAvoidEvery;
+    if (turn || !fresh) {
+        avoid(w, w.desiredSpeed, w.want);
+        w.avoided = w.want;
+        w.avoidedAt = stepCount_ + 1;
+    } else {
+        w.want = w.avoided;
+    }
+}
+
+// At most the agent's acceleration away from the way it was going.
+void NavWorld::accelerate(Walker& w, float dt) {
+    Vec2 change = w.want - w.vel;
     float most = w.acceleration * dt, size = change.length();
     if (size > most) change = change * (most / size);
     w.vel += change;

@@ -33,7 +33,8 @@ public:
         bool going = false;  // has a way to its goal
         bool pinned = false; // a wall stopped its last move short
         NavPoint at;
-        Vec2 vel, dvel, next;
+        Vec2 vel, dvel, want, next; // now, wished for, chosen round the others; the next position
+        float desiredSpeed = 0;
         Vec2 avoided;           // the way round others last chosen
         uint64_t avoidedAt = 0; // the step it was chosen at, plus one; 0 for never
         NavPoint target;
@@ -79,7 +80,9 @@ private:
     void plan(Walker& w);
     void findNeighbours();
     template <class Offer> void findAllNeighbours(Offer&& offer);
-    void steer(NavAgent& a, Walker& w, float dt);
+    void steer(NavAgent& a, Walker& w);
+    void chooseVelocity(NavAgent& a, Walker& w);
+    void accelerate(Walker& w, float dt);
     bool onCollisionCourse(const Walker& w) const;
     void avoid(Walker& w, float vmax, Vec2& want);
     void pushApart();
