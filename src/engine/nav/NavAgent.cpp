@@ -19,7 +19,6 @@ void NavAgent::describe(FieldList<NavAgent>& f) {
         .field("stoppingDistance", &NavAgent::stoppingDistance_, kSceneData)
         .field("radius", &NavAgent::radius_, kSceneData)
         .field("updateRotation", &NavAgent::updateRotation_, kSceneData);
-    f.read([](NavAgent& a, const nlohmann::json&, ConfigContext&) { a.paramsChanged(); });
 }
 
 void NavAgent::attachWorld() {
@@ -32,13 +31,9 @@ void NavAgent::onEnable() {
     live_.requestPending = true;
 }
 
-// Leaves the crowd at once so no other agent steers around it.
+// Leaves the world's walkers at once so no other agent steers around it.
 void NavAgent::onDisable() {
     if (live_.world) live_.world->leaveCrowd(*this);
-}
-
-void NavAgent::paramsChanged() {
-    live_.paramsDirty = true;
 }
 
 void NavAgent::setDestination(Vec2 p) {
@@ -64,21 +59,6 @@ void NavAgent::setStopped(bool stopped) {
 
 void NavAgent::warp(Vec2 p) {
     node().setWorldPosition({p, node().worldPosition().z});
-}
-
-void NavAgent::setSpeed(float s) {
-    speed_ = s;
-    paramsChanged();
-}
-
-void NavAgent::setAcceleration(float a) {
-    acceleration_ = a;
-    paramsChanged();
-}
-
-void NavAgent::setRadius(float r) {
-    radius_ = r;
-    paramsChanged();
 }
 
 Vec2 NavAgent::velocity() const {

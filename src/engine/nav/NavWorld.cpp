@@ -24,7 +24,7 @@ constexpr float kSeparationWeight = 2.0f;
 constexpr float kCornerReached = 0.01f;
 // Steps between one walker's fresh looks at its way (it looks again whenever it enters another
 // polygon), the walkers taking turns: being pushed aside can make a shorter way than the planned one.
-constexpr uint64_t kReplanEvery = 5;
+constexpr uint64_t kReplanEvery = 30;
 // Steps between one walker's samplings of a way round the others, and between full looks for
 // everyone's nearest neighbours.
 constexpr uint64_t kAvoidEvery = 3;
@@ -211,7 +211,6 @@ void NavWorld::syncAgent(NavAgent& a) {
     w.speed = std::max(0.0f, a.speed_);
     w.acceleration = std::max(0.0f, a.acceleration_);
     w.reach2 = reachOf(w) * reachOf(w);
-    L.paramsDirty = false;
     if (L.requestPending) requestMove(a);
 }
 
