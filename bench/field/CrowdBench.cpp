@@ -96,17 +96,7 @@ struct Bare {
         std::string err;
         mesh = NavMesh::build(shape, &err);
         if (!mesh || !crowd->init(256, 1.0f, &mesh->detour())) throw std::runtime_error("no crowd: " + err);
-        dtObstacleAvoidanceParams p{};
-        p.velBias = 0.4f;
-        p.weightDesVel = 2.0f;
-        p.weightCurVel = 0.75f;
-        p.weightSide = 0.75f;
-        p.weightToi = 2.5f;
-        p.horizTime = 2.5f;
-        p.gridSize = 33;
-        p.adaptiveDivs = 7;
-        p.adaptiveRings = 2;
-        p.adaptiveDepth = 3;
+        dtObstacleAvoidanceParams p = NavWorld::avoidanceParams();
         crowd->setObstacleAvoidanceParams(0, &p);
         for (int i = 0; i < kAgents; ++i) {
             dtCrowdAgentParams a{};

@@ -32,23 +32,6 @@ constexpr uint64_t kNeighboursEvery = 2;
 // Overlaps left after pushing agents apart this many times are left for the next step.
 constexpr int kPushPasses = 4;
 
-// Agents walking an open field around a few others: 45 velocity samples a step instead of the
-// default 75 pick the same ways round each other and still reach goals against a wall.
-dtObstacleAvoidanceParams avoidanceParams() {
-    dtObstacleAvoidanceParams p{};
-    p.velBias = 0.4f;
-    p.weightDesVel = 2.0f;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f;
-    p.weightToi = 2.5f;
-    p.horizTime = kHorizon;
-    p.gridSize = 33;
-    p.adaptiveDivs = 7;
-    p.adaptiveRings = 2;
-    p.adaptiveDepth = 3;
-    return p;
-}
-
 template <class T> void eraseOne(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
@@ -64,6 +47,23 @@ float reachOf(const NavWorld::Walker& w) {
 }
 
 } // namespace
+
+// Agents walking an open field around a few others: 45 velocity samples a step instead of the
+// default 75 pick the same ways round each other and still reach goals against a wall.
+dtObstacleAvoidanceParams NavWorld::avoidanceParams() {
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.4f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = kHorizon;
+    p.gridSize = 33;
+    p.adaptiveDivs = 7;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 3;
+    return p;
+}
 
 float NavWorld::distanceLeft(const Walker& w) {
     float d = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class dtObstacleAvoidanceQuery;
+struct dtObstacleAvoidanceParams;
 
 namespace engine {
 class Scene;
@@ -68,6 +69,8 @@ public:
     void mapChanged() { mapDirty_ = true; }
     // Null for an agent not on the mesh.
     const Walker* walker(int index) const;
+    // Detour's velocity-sampling settings the walkers use to get round each other.
+    static dtObstacleAvoidanceParams avoidanceParams();
     // Along the way still ahead of the walker.
     static float distanceLeft(const Walker& w);
 
