@@ -107,6 +107,34 @@ TEST_F(NavTest, DestinationInAHoleOrOffTheMapGoesToTheNearestWalkablePoint) {
     EXPECT_NEAR(pos().y, 5 - keepOff, agent->radius());
 }
 
+// The walkers' moves inside a polygon skip the mesh search, so the polygon test must agree with
+// the mesh, and a move towards the hole must stop at its edge.
+TEST_F(NavTest, MovesStayOnTheMeshAndStopAtTheHolesEdge) {
+    const NavMesh* m = world.mesh();
+    ASSERT_NE(m, nullptr);
+    float keepOff = m->agentRadius();
+    struct Case {
+        Vec2 from, to;
+        bool inside; // `to` lies over the polygon `from` is in
+        Vec2 reached;
+    };
+    const Case cases[] = {
+        {{-4, 0}, {-4.01f, 0.01f}, true, {-4.01f, 0.01f}},
+        {{-3, 0}, {0, 0}, false, {-1 - keepOff, 0}},
+        {{3, 3}, {3, 9}, false, {3, 5 - keepOff}},
+    };
+    for (const Case& c : cases) {
+        auto from = m->nearest(c.from);
+        ASSERT_TRUE(from);
+        EXPECT_TRUE(m->over(from->poly, from->point)) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(m->over(from->poly, c.to), c.inside) << c.to.x << "," << c.to.y;
+        NavPoint to = m->moveAlong(*from, c.to);
+        EXPECT_NEAR(to.point.x, c.reached.x, 0.06f) << c.to.x << "," << c.to.y;
+        EXPECT_NEAR(to.point.y, c.reached.y, 0.06f) << c.to.x << "," << c.to.y;
+        EXPECT_TRUE(m->over(to.poly, to.point));
+    }
+}
+
 TEST_F(NavTest, AWalkerGoesRoundAnAgentStandingInItsWay) {
     Node& other = scene.createNode("standing");
     other.setLocalPosition({-1, 3, 0});

@@ -4,9 +4,6 @@
 #include "engine/io/Json.h"
 #include "engine/nav/NavWorld.h"
 
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMeshQuery.h>
 #include <limits>
 
 namespace engine::nav {
@@ -22,7 +19,6 @@ void NavAgent::describe(FieldList<NavAgent>& f) {
         .field("stoppingDistance", &NavAgent::stoppingDistance_, kSceneData)
         .field("radius", &NavAgent::radius_, kSceneData)
         .field("updateRotation", &NavAgent::updateRotation_, kSceneData);
-    f.read([](NavAgent& a, const nlohmann::json&, ConfigContext&) { a.paramsChanged(); });
 }
 
 void NavAgent::attachWorld() {
@@ -35,13 +31,9 @@ void NavAgent::onEnable() {
     live_.requestPending = true;
 }
 
-// Leaves the crowd at once so no other agent steers around it.
+// Leaves the world's walkers at once so no other agent steers around it.
 void NavAgent::onDisable() {
     if (live_.world) live_.world->leaveCrowd(*this);
-}
-
-void NavAgent::paramsChanged() {
-    live_.paramsDirty = true;
 }
 
 void NavAgent::setDestination(Vec2 p) {
@@ -69,58 +61,25 @@ void NavAgent::warp(Vec2 p) {
     node().setWorldPosition({p, node().worldPosition().z});
 }
 
-void NavAgent::setSpeed(float s) {
-    speed_ = s;
-    paramsChanged();
-}
-
-void NavAgent::setAcceleration(float a) {
-    acceleration_ = a;
-    paramsChanged();
-}
-
-void NavAgent::setRadius(float r) {
-    radius_ = r;
-    paramsChanged();
-}
-
-namespace {
-const dtCrowdAgent* crowdAgent(NavWorld* w, int index) {
-    if (!w || index < 0 || !w->crowd()) return nullptr;
-    const dtCrowdAgent* ag = w->crowd()->getAgent(index);
-    return ag && ag->active ? ag : nullptr;
-}
-} // namespace
-
 Vec2 NavAgent::velocity() const {
-    const dtCrowdAgent* ag = crowdAgent(live_.world, live_.index);
-    return ag ? fromDetour(ag->vel) : Vec2{};
+    const NavWorld::Walker* w = live_.world ? live_.world->walker(live_.index) : nullptr;
+    return w ? w->vel : Vec2{};
 }
 
 float NavAgent::remainingDistance() const {
     if (!destination_ || live_.arrived) return 0;
-    const dtCrowdAgent* ag = crowdAgent(live_.world, live_.index);
-    if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return std::numeric_limits<float>::infinity();
-    float d = 0;
-    const float* prev = ag->npos;
-    for (int i = 0; i < ag->ncorners; ++i) {
-        d += dtVdist2D(prev, &ag->cornerVerts[i * 3]);
-        prev = &ag->cornerVerts[i * 3];
-    }
-    // Corners stop short of the end on long paths; the rest is at least the straight line.
-    if (ag->ncorners == 0 || !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
-        d += dtVdist2D(prev, ag->targetPos);
-    return d;
+    const NavWorld::Walker* w = live_.world ? live_.world->walker(live_.index) : nullptr;
+    if (!w || !w->going) return std::numeric_limits<float>::infinity();
+    return NavWorld::distanceLeft(*w);
 }
 
 bool NavAgent::onMesh() const {
-    const dtCrowdAgent* ag = crowdAgent(live_.world, live_.index);
-    return ag && ag->state == DT_CROWDAGENT_STATE_WALKING;
+    return live_.world && live_.world->walker(live_.index);
 }
 
 std::optional<Vec2> NavAgent::steeringTarget() const {
-    const dtCrowdAgent* ag = crowdAgent(live_.world, live_.index);
-    if (ag && ag->targetState == DT_CROWDAGENT_TARGET_VALID) return fromDetour(ag->targetPos);
+    const NavWorld::Walker* w = live_.world ? live_.world->walker(live_.index) : nullptr;
+    if (w && w->going) return w->corners.empty() ? w->target.point : w->corners.back();
     return live_.target;
 }
 

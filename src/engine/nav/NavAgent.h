@@ -44,15 +44,15 @@ public:
     void warp(Vec2 p);
 
     float speed() const { return speed_; }
-    void setSpeed(float s);
+    void setSpeed(float s) { speed_ = s; }
     float angularSpeed() const { return angularSpeed_; }
     void setAngularSpeed(float degPerSec) { angularSpeed_ = degPerSec; }
     float acceleration() const { return acceleration_; }
-    void setAcceleration(float a);
+    void setAcceleration(float a) { acceleration_ = a; }
     float stoppingDistance() const { return stoppingDistance_; }
     void setStoppingDistance(float d) { stoppingDistance_ = d; }
     float radius() const { return radius_; }
-    void setRadius(float r);
+    void setRadius(float r) { radius_ = r; }
     // Turn the node so its local +x faces the way it walks, at most angularSpeed degrees a second.
     bool updateRotation() const { return updateRotation_; }
     void setUpdateRotation(bool on) { updateRotation_ = on; }
@@ -60,7 +60,7 @@ public:
     Vec2 velocity() const;
     // Along the path to the (reachable) destination; 0 with none.
     float remainingDistance() const;
-    // On the mesh and known to the crowd.
+    // On the mesh and walked by the world.
     bool onMesh() const;
     // The destination was reached and nothing new was asked since.
     bool arrived() const { return live_.arrived; }
@@ -74,17 +74,15 @@ private:
         Live(const Live&) {}
         Live& operator=(const Live&) = default; // used to reset
         NavWorld* world = nullptr;
-        int index = -1;             // in the crowd
+        int index = -1;             // the world's walker
         std::optional<Vec2> target; // the destination moved onto the mesh
-        Vec2 writtenPos;            // where the crowd last put the node
+        Vec2 writtenPos;            // where the world last put the node
         bool written = false;
         bool requestPending = false;
-        bool paramsDirty = false;
         bool arrived = false;
         bool announce = false;
     };
     void attachWorld();
-    void paramsChanged();
 
     float speed_ = 3.5f;
     float angularSpeed_ = 120.0f;

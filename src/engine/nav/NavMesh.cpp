@@ -185,23 +185,56 @@ bool NavMesh::contains(Vec2 p) const {
 
 std::vector<Vec2> NavMesh::path(Vec2 from, Vec2 to) const {
     auto a = nearest(from), b = nearest(to);
-    if (!a || !b) return {};
+    std::vector<Vec2> out;
+    if (!a || !b || !corners(*a, *b, out)) return {};
+    out.insert(out.begin(), a->point);
+    return out;
+}
+
+bool NavMesh::corners(NavPoint from, NavPoint to, std::vector<Vec2>& out) const {
+    out.clear();
     float pa[3], pb[3];
-    toDetour(a->point, pa);
-    toDetour(b->point, pb);
+    toDetour(from.point, pa);
+    toDetour(to.point, pb);
     dtQueryFilter filter;
     dtPolyRef polys[kMaxPath];
     int npolys = 0;
-    if (dtStatusFailed(query_->findPath(a->poly, b->poly, pa, pb, &filter, polys, &npolys, kMaxPath)) ||
+    if (dtStatusFailed(query_->findPath(from.poly, to.poly, pa, pb, &filter, polys, &npolys, kMaxPath)) ||
         !npolys)
-        return {};
+        return false;
     float straight[kMaxPath * 3];
     int n = 0;
-    query_->findStraightPath(pa, pb, polys, npolys, straight, nullptr, nullptr, &n, kMaxPath);
-    std::vector<Vec2> out;
-    for (int i = 0; i < n; ++i)
+    if (dtStatusFailed(
+            query_->findStraightPath(pa, pb, polys, npolys, straight, nullptr, nullptr, &n, kMaxPath)))
+        return false;
+    for (int i = 1; i < n; ++i)
         out.push_back(fromDetour(&straight[i * 3]));
-    return out;
+    return true;
+}
+
+bool NavMesh::over(uint64_t ref, Vec2 p) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+    // Detour's polygons wind clockwise seen from above, so inside is on the right of every edge.
+    for (int i = 0, j = poly->vertCount - 1; i < poly->vertCount; j = i++) {
+        const float* a = &tile->verts[poly->verts[j] * 3];
+        const float* b = &tile->verts[poly->verts[i] * 3];
+        if ((b[0] - a[0]) * (p.y - a[2]) - (b[2] - a[2]) * (p.x - a[0]) > 0) return false;
+    }
+    return true;
+}
+
+NavPoint NavMesh::moveAlong(NavPoint from, Vec2 to) const {
+    float pa[3], pb[3], out[3];
+    toDetour(from.point, pa);
+    toDetour(to, pb);
+    dtQueryFilter filter;
+    dtPolyRef visited[16];
+    int n = 0;
+    if (dtStatusFailed(query_->moveAlongSurface(from.poly, pa, pb, &filter, out, visited, &n, 16)) || n == 0)
+        return from;
+    return {visited[n - 1], fromDetour(out)};
 }
 
 int NavMesh::polygonCount() const {

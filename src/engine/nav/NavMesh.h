@@ -44,6 +44,13 @@ public:
     // Corner points of the shortest path from one point to another (both moved onto the mesh);
     // empty when there is none.
     std::vector<Vec2> path(Vec2 from, Vec2 to) const;
+    // The corners of the shortest way from a point on the mesh to another, the start left out: the
+    // last is the goal, or the nearest point to it that can be reached. False when there is no way.
+    bool corners(NavPoint from, NavPoint to, std::vector<Vec2>& out) const;
+    // Whether p lies over the polygon, edges included.
+    bool over(uint64_t poly, Vec2 p) const;
+    // From a point on the mesh towards another, sliding along any wall on the way.
+    NavPoint moveAlong(NavPoint from, Vec2 to) const;
     int polygonCount() const;
     float agentRadius() const { return agentRadius_; }
 
