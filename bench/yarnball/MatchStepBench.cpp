@@ -1,7 +1,7 @@
-// A yarn-ball match with 150 balls on the real scene. "step": our physics step (sync, Box2D, write
-// back, the balls' contact rules with their merges) against bare Box2D stepping the same circles and
-// walls; "frame":
-// the match's whole headless frame against the same bare step. "ratio" is ours / bare.
+// A yarn-ball match kept as near 150 balls as its field holds, on the real scene. "step": our physics
+// step (sync, Box2D, write back, the balls' contact rules with their merges) against bare Box2D
+// stepping a copy of the match's bodies; "frame": the match's whole headless frame against the same
+// bare step. "ratio" is ours / bare; *_bodies, *_awake and *_touching show both sides step alike.
 #include "common/GameStage.h"
 #include "common/SideBySide.h"
 
@@ -9,9 +9,11 @@
 #include "yarnball/liziSystem.h"
 #include "yarnball/shooterSystem.h"
 
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int kBalls = 150;
 constexpr float kDt = 1.0f / 60.0f;
+// The two smallest tiers' radii, for placing new balls clear of the others.
 constexpr float kRadius[2] = {0.2f, 0.26f};
 
 struct Ball {
@@ -40,48 +43,61 @@ std::vector<Ball> layout(engine::Random& rnd) {
     return out;
 }
 
-// The same walls and balls, with the settings the match's templates give our components.
-std::unique_ptr<b2World> bareWorld(const std::vector<Ball>& balls) {
-    auto w = std::make_unique<b2World>(b2Vec2(0, 0));
-    const float walls[4][4] = {{-2.95f, 0.33f, 0.5f, 4.7f},
-                               {2.95f, 0.33f, 0.5f, 4.7f},
-                               {0, -3.8f, 3.5f, 0.5f},
-                               {0, 4.45f, 3.5f, 0.5f}};
-    for (auto& wall : walls) {
+// A bare copy of a Box2D world: every body with its fixtures, settings, motion and sleep state.
+std::unique_ptr<b2World> copyOf(const b2World& from) {
+    auto w = std::make_unique<b2World>(from.GetGravity());
+    for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
         b2BodyDef def;
-        def.position.Set(wall[0], wall[1]);
-        b2PolygonShape box;
-        box.SetAsBox(wall[2], wall[3]);
-        b2FixtureDef fd;
-        fd.shape = &box;
-        fd.friction = 0.1f;
-        fd.restitution = 0.6f;
-        w->CreateBody(&def)->CreateFixture(&fd);
-    }
-    for (const Ball& b : balls) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(b.at.x, b.at.y);
-        def.linearVelocity.Set(b.velocity.x, b.velocity.y);
-        def.linearDamping = 0.9f;
-        def.angularDamping = 0.8f;
-        b2Body* body = w->CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = kRadius[b.tier - 1];
-        b2FixtureDef fd;
-        fd.shape = &circle;
-        fd.density = 1.0f;
-        fd.friction = 0.2f;
-        fd.restitution = 0.55f;
-        body->CreateFixture(&fd);
-        b2MassData md;
-        body->GetMassData(&md);
-        md.I *= (1.0f / 6.0f) / md.mass;
-        md.mass = 1.0f / 6.0f;
-        body->SetMassData(&md);
+        def.type = b->GetType();
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        def.linearVelocity = b->GetLinearVelocity();
+        def.angularVelocity = b->GetAngularVelocity();
+        def.linearDamping = b->GetLinearDamping();
+        def.angularDamping = b->GetAngularDamping();
+        def.gravityScale = b->GetGravityScale();
+        def.bullet = b->IsBullet();
+        def.fixedRotation = b->IsFixedRotation();
+        def.allowSleep = b->IsSleepingAllowed();
+        def.awake = b->IsAwake();
+        def.enabled = b->IsEnabled();
+        b2Body* to = w->CreateBody(&def);
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.restitutionThreshold = f->GetRestitutionThreshold();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            to->CreateFixture(&fd);
+        }
+        if (def.type == b2_dynamicBody) {
+            b2MassData md;
+            b->GetMassData(&md);
+            to->SetMassData(&md);
+        }
     }
     return w;
 }
+
+// What a world holds as it steps, summed over the timed iterations.
+struct Census {
+    double bodies = 0, awake = 0, contacts = 0;
+    void count(b2World& w) {
+        for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody) bodies += 1, awake += b->IsAwake();
+        for (b2Contact* c = w.GetContactList(); c; c = c->GetNext())
+            contacts += c->IsTouching();
+    }
+    void report(benchmark::State& state, const char* side) const {
+        double n = static_cast<double>(state.iterations());
+        state.counters[std::string(side) + "_bodies"] = bodies / n;
+        state.counters[std::string(side) + "_awake"] = awake / n;
+        state.counters[std::string(side) + "_touching"] = contacts / n;
+    }
+};
 
 struct MatchStage {
     bench::GameStage stage{"yarnball", {}};
@@ -111,13 +127,32 @@ struct MatchStage {
         if (auto* ball = mao->生成球(b.tier - 1, {b.at.x, b.at.y, 0}, 0, false, mao->效果))
             ball->node().getComponent<engine::physics::RigidBody2D>()->setVelocity(b.velocity);
     }
-    // Merges take balls away; new ones keep the field at 150.
+    // Merges take balls away; new ones keep the field at 150, each put where it touches no other
+    // ball (one dropped onto a neighbour of its tier would merge at once, and so on down the field).
     void topUp() {
-        size_t live = 0;
-        for (engine::Node* n : mao->qiu->children())
-            live += !n->destroyed();
-        for (size_t i = live; i < kBalls; ++i)
-            put({rnd.range(1, 2), {rnd.rangeF(-2.2f, 2.2f), rnd.rangeF(-3, 3.6f)}, {}});
+        struct Spot {
+            engine::Vec2 at;
+            float r;
+        };
+        std::vector<Spot> taken;
+        // The container holds the balls' trails and effects too.
+        for (engine::Node* n : mao->qiu->children()) {
+            auto* b = n->destroyed() ? nullptr : n->getComponent<tovrel::liziSystem>();
+            auto* c = b && !b->gone() ? n->getComponent<engine::physics::CircleCollider2D>() : nullptr;
+            if (c) taken.push_back({n->localPosition().xy(), c->radius() * std::abs(n->localScale().x)});
+        }
+        for (size_t tries = 0; taken.size() < kBalls && tries < 40 * kBalls; ++tries) {
+            int tier = rnd.range(1, 2);
+            Spot s{{rnd.rangeF(-2.2f, 2.2f), rnd.rangeF(-3, 3.6f)}, kRadius[tier - 1]};
+            bool clear = std::none_of(taken.begin(), taken.end(), [&](const Spot& o) {
+                return (o.at - s.at).length() < o.r + s.r + 0.02f;
+            });
+            if (!clear) continue;
+            put({tier, s.at, {}});
+            taken.push_back(s);
+        }
+        // Their bodies are made here, untimed, as the bare side's are made by its copy.
+        world().sync();
     }
     // What the runtime runs for the balls after the world's step: speed limits, trails, swallows.
     void ballSteps() {
@@ -130,25 +165,44 @@ struct MatchStage {
     engine::physics::PhysicsWorld& world() { return *stage.scene().service<engine::physics::PhysicsWorld>(); }
 };
 
-// Each iteration steps the bare world, then times `ours` on the match; `after` runs untimed.
+// Each iteration steps the bare world, then times `ours` on the match; `after` runs untimed. Every
+// kRecopy iterations the bare world is copied again from the match's, so both sides step the same
+// bodies: left alone, its balls settle and sleep while merges and top-ups keep the match's field
+// busy. Two untimed steps after each copy give it the contacts and warm starts the match has.
+constexpr int kRecopy = 20;
 template <class Ours, class After>
 void againstBare(benchmark::State& state, MatchStage& match, Ours&& ours, After&& after) {
-    engine::Random rnd(5);
-    auto bare = bareWorld(layout(rnd));
+    b2World& matchWorld = match.world().box2d();
+    std::unique_ptr<b2World> bare;
+    auto step = [](b2World& w) {
+        w.Step(kDt, engine::physics::PhysicsWorld::kVelocityIterations,
+               engine::physics::PhysicsWorld::kPositionIterations);
+    };
     bench::Clock::duration bareTime{}, ourTime{};
+    Census bareCensus, ourCensus;
+    int64_t i = 0;
     for (auto _ : state) {
+        if (!bare || i % kRecopy == 0) {
+            bare = copyOf(matchWorld);
+            step(*bare);
+            step(*bare);
+        }
         auto t0 = bench::Clock::now();
-        bare->Step(kDt, engine::physics::PhysicsWorld::kVelocityIterations,
-                   engine::physics::PhysicsWorld::kPositionIterations);
+        step(*bare);
         auto t1 = bench::Clock::now();
         ours();
         auto t2 = bench::Clock::now();
         bareTime += t1 - t0;
         ourTime += t2 - t1;
+        bareCensus.count(*bare);
+        ourCensus.count(matchWorld);
+        ++i;
         after();
         match.topUp();
     }
     bench::report(state, bareTime, ourTime, "us", 1e6);
+    bareCensus.report(state, "bare");
+    ourCensus.report(state, "ours");
 }
 
 void BM_MatchStep150Balls(benchmark::State& state) {
@@ -160,7 +214,8 @@ void BM_MatchStep150Balls(benchmark::State& state) {
             match.ballSteps();
             match.stage.runtime.frame(0, kDt);
         });
-    state.SetLabel("our physics step with the balls' contact rules vs bare Box2D stepping the same balls");
+    state.SetLabel(
+        "our physics step with the balls' contact rules vs bare Box2D stepping a copy of the match's bodies");
 }
 BENCHMARK(BM_MatchStep150Balls)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
