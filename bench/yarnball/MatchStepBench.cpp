@@ -154,13 +154,18 @@ struct MatchStage {
         // Their bodies are made here, untimed, as the bare side's are made by its copy.
         world().sync();
     }
-    // What the runtime runs for the balls after the world's step: speed limits, trails, swallows.
-    void ballSteps() {
-        // A copy: trails and merges add nodes to the container while the balls step.
-        std::vector<engine::NodeRef> balls(mao->qiu->children().begin(), mao->qiu->children().end());
-        for (engine::NodeRef& n : balls)
-            if (auto* b = n ? n->getComponent<tovrel::liziSystem>() : nullptr; b && b->started())
-                b->fixedUpdate();
+    // The runtime's fixed step around the world's: the clock first, the components' fixed updates
+    // (the balls' speed limits and trails, the rings, the launcher) after.
+    void beginStep() {
+        engine::Time& t = stage.scene().time();
+        t.inFixedStep = true;
+        t.time += t.fixedDeltaTime;
+    }
+    void endStep() {
+        engine::Time& t = stage.scene().time();
+        stage.scene().runFixedUpdate();
+        ++t.stepCount;
+        t.inFixedStep = false;
     }
     engine::physics::PhysicsWorld& world() { return *stage.scene().service<engine::physics::PhysicsWorld>(); }
 };
@@ -207,12 +212,14 @@ void againstBare(benchmark::State& state, MatchStage& match, Ours&& ours, After&
 
 void BM_MatchStep150Balls(benchmark::State& state) {
     MatchStage match(true);
+    match.beginStep();
     againstBare(
         state, match, [&] { match.world().step(kDt); },
-        // The rest of the frame: the balls' own steps (trails, speed limit), updates and destroys.
+        // The rest of the step and the frame, and the next step's start.
         [&] {
-            match.ballSteps();
+            match.endStep();
             match.stage.runtime.frame(0, kDt);
+            match.beginStep();
         });
     state.SetLabel(
         "our physics step with the balls' contact rules vs bare Box2D stepping a copy of the match's bodies");
