@@ -1,7 +1,8 @@
 // A yarn-ball match kept as near 150 balls as its field holds, on the real scene. "step": our physics
 // step (sync, Box2D, write back, the balls' contact rules with their merges) against bare Box2D
-// stepping a copy of the match's bodies; "frame": the match's whole headless frame against the same
-// bare step. "ratio" is ours / bare; *_bodies, *_awake and *_touching show both sides step alike.
+// stepping the same bodies from the same state; "frame": the match's whole headless frame against
+// the same bare step. "ratio" is ours / bare; *_bodies, *_awake and *_touching show both sides step
+// alike.
 #include "common/GameStage.h"
 #include "common/SideBySide.h"
 
@@ -15,8 +16,10 @@
 
 #include <algorithm>
 #include <box2d/box2d.h>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -43,26 +46,74 @@ std::vector<Ball> layout(engine::Random& rnd) {
     return out;
 }
 
-// A bare copy of a Box2D world: every body with its fixtures, settings, motion and sleep state.
-std::unique_ptr<b2World> copyOf(const b2World& from) {
-    auto w = std::make_unique<b2World>(from.GetGravity());
-    for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+// A bare Box2D world that follows the match's: it makes and destroys a body when the match does, so
+// its memory ages as the match's does (a fresh copy, laid out in one go, steps about a third
+// faster), and before each step every body that has drifted from the match's takes its place,
+// motion and sleep, so both sides step the same bodies from the same state. Bodies are told apart by
+// their first collider's id, which is never reused.
+class Mirror {
+public:
+    explicit Mirror(const b2World& match) : world_(match.GetGravity()) { follow(match); }
+    b2World& world() { return world_; }
+
+    void follow(const b2World& match) {
+        ++pass_;
+        for (const b2Body* b = match.GetBodyList(); b; b = b->GetNext()) {
+            auto [it, made] = twins_.try_emplace(keyOf(b));
+            Twin& t = it->second;
+            if (made) t.body = twinOf(*b);
+            if (t.body->GetType() != b->GetType()) t.body->SetType(b->GetType());
+            // A collider rebuilt on its body (a ball that grows) is rebuilt on the twin too.
+            if (!sameFixtures(*b, *t.body)) refit(*b, *t.body);
+            place(*b, *t.body);
+            t.pass = pass_;
+        }
+        for (auto it = twins_.begin(); it != twins_.end();)
+            if (it->second.pass != pass_) {
+                world_.DestroyBody(it->second.body);
+                it = twins_.erase(it);
+            } else {
+                ++it;
+            }
+    }
+
+private:
+    struct Twin {
+        b2Body* body = nullptr;
+        uint64_t pass = 0;
+    };
+    static uint64_t keyOf(const b2Body* b) {
+        if (const b2Fixture* f = b->GetFixtureList())
+            if (auto* c = engine::physics::Collider2D::fromFixture(f)) return c->id();
+        return reinterpret_cast<uintptr_t>(b) | (uint64_t(1) << 63);
+    }
+    static bool sameFixtures(const b2Body& a, const b2Body& b) {
+        const b2Fixture *x = a.GetFixtureList(), *y = b.GetFixtureList();
+        for (; x && y; x = x->GetNext(), y = y->GetNext())
+            if (x->GetType() != y->GetType() || x->GetShape()->m_radius != y->GetShape()->m_radius ||
+                x->IsSensor() != y->IsSensor())
+                return false;
+        return !x && !y;
+    }
+    b2Body* twinOf(const b2Body& b) {
         b2BodyDef def;
-        def.type = b->GetType();
-        def.position = b->GetPosition();
-        def.angle = b->GetAngle();
-        def.linearVelocity = b->GetLinearVelocity();
-        def.angularVelocity = b->GetAngularVelocity();
-        def.linearDamping = b->GetLinearDamping();
-        def.angularDamping = b->GetAngularDamping();
-        def.gravityScale = b->GetGravityScale();
-        def.bullet = b->IsBullet();
-        def.fixedRotation = b->IsFixedRotation();
-        def.allowSleep = b->IsSleepingAllowed();
-        def.awake = b->IsAwake();
-        def.enabled = b->IsEnabled();
-        b2Body* to = w->CreateBody(&def);
-        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        def.type = b.GetType();
+        def.linearDamping = b.GetLinearDamping();
+        def.angularDamping = b.GetAngularDamping();
+        def.gravityScale = b.GetGravityScale();
+        def.bullet = b.IsBullet();
+        def.fixedRotation = b.IsFixedRotation();
+        def.allowSleep = b.IsSleepingAllowed();
+        def.position = b.GetPosition();
+        def.angle = b.GetAngle();
+        b2Body* to = world_.CreateBody(&def);
+        refit(b, *to);
+        return to;
+    }
+    static void refit(const b2Body& from, b2Body& to) {
+        while (b2Fixture* f = to.GetFixtureList())
+            to.DestroyFixture(f);
+        for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) {
             b2FixtureDef fd;
             fd.shape = f->GetShape();
             fd.density = f->GetDensity();
@@ -71,33 +122,60 @@ std::unique_ptr<b2World> copyOf(const b2World& from) {
             fd.restitutionThreshold = f->GetRestitutionThreshold();
             fd.isSensor = f->IsSensor();
             fd.filter = f->GetFilterData();
-            to->CreateFixture(&fd);
-        }
-        if (def.type == b2_dynamicBody) {
-            b2MassData md;
-            b->GetMassData(&md);
-            to->SetMassData(&md);
+            to.CreateFixture(&fd);
         }
     }
-    return w;
-}
+    void place(const b2Body& from, b2Body& to) {
+        if (from.GetType() == b2_dynamicBody) {
+            b2MassData a, b;
+            from.GetMassData(&a);
+            to.GetMassData(&b);
+            if (a.mass != b.mass || a.I != b.I) to.SetMassData(&a);
+        }
+        if (from.IsEnabled() != to.IsEnabled()) to.SetEnabled(from.IsEnabled());
+        // Moved only when apart: a body put in place every step has its broad-phase box rebuilt, work
+        // the match's world does not do. Both step alike from the same state, so few are apart.
+        b2Vec2 d = from.GetPosition() - to.GetPosition();
+        if (std::abs(d.x) + std::abs(d.y) > kApart || std::abs(from.GetAngle() - to.GetAngle()) > kApart)
+            to.SetTransform(from.GetPosition(), from.GetAngle());
+        // Likewise motion and sleep: setting either restarts the body's time towards sleep.
+        b2Vec2 dv = from.GetLinearVelocity() - to.GetLinearVelocity();
+        if (std::abs(dv.x) + std::abs(dv.y) > kApart) to.SetLinearVelocity(from.GetLinearVelocity());
+        if (std::abs(from.GetAngularVelocity() - to.GetAngularVelocity()) > kApart)
+            to.SetAngularVelocity(from.GetAngularVelocity());
+        if (from.IsAwake() != to.IsAwake()) to.SetAwake(from.IsAwake());
+    }
 
-// What a world holds as it steps, summed over the timed iterations.
+    static constexpr float kApart = 0.05f;
+    b2World world_;
+    std::unordered_map<uint64_t, Twin> twins_;
+
+    uint64_t pass_ = 0;
+};
+
+// What both sides step, summed over the timed iterations: the bodies and awake bodies going in, and
+// the pairs touching as the step's contacts leave them (ours before its callbacks take merged balls
+// out of the world).
 struct Census {
-    double bodies = 0, awake = 0, contacts = 0;
-    void count(b2World& w) {
-        for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
-            if (b->GetType() == b2_dynamicBody) bodies += 1, awake += b->IsAwake();
-        for (b2Contact* c = w.GetContactList(); c; c = c->GetNext())
-            contacts += c->IsTouching();
+    double bodies = 0, awake = 0, touching = 0;
+    void before(const b2World& w) {
+        for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody && b->IsEnabled()) bodies += 1, awake += b->IsAwake();
     }
     void report(benchmark::State& state, const char* side) const {
         double n = static_cast<double>(state.iterations());
         state.counters[std::string(side) + "_bodies"] = bodies / n;
         state.counters[std::string(side) + "_awake"] = awake / n;
-        state.counters[std::string(side) + "_touching"] = contacts / n;
+        state.counters[std::string(side) + "_touching"] = touching / n;
     }
 };
+
+size_t touchingPairs(b2World& w) {
+    size_t n = 0;
+    for (b2Contact* c = w.GetContactList(); c; c = c->GetNext())
+        n += c->IsTouching();
+    return n;
+}
 
 struct MatchStage {
     bench::GameStage stage{"yarnball", {}};
@@ -170,40 +248,40 @@ struct MatchStage {
     engine::physics::PhysicsWorld& world() { return *stage.scene().service<engine::physics::PhysicsWorld>(); }
 };
 
-// Each iteration steps the bare world, then times `ours` on the match; `after` runs untimed. Every
-// kRecopy iterations the bare world is copied again from the match's, so both sides step the same
-// bodies: left alone, its balls settle and sleep while merges and top-ups keep the match's field
-// busy. Two untimed steps after each copy give it the contacts and warm starts the match has.
-constexpr int kRecopy = 20;
+// Each iteration steps the bare world, then times `ours` on the match; `after` runs untimed, and
+// the bare world follows the match's before the next step.
 template <class Ours, class After>
 void againstBare(benchmark::State& state, MatchStage& match, Ours&& ours, After&& after) {
     b2World& matchWorld = match.world().box2d();
-    std::unique_ptr<b2World> bare;
-    auto step = [](b2World& w) {
-        w.Step(kDt, engine::physics::PhysicsWorld::kVelocityIterations,
-               engine::physics::PhysicsWorld::kPositionIterations);
-    };
+    Mirror bare(matchWorld);
     bench::Clock::duration bareTime{}, ourTime{};
     Census bareCensus, ourCensus;
-    int64_t i = 0;
+    bool odd = false;
     for (auto _ : state) {
-        if (!bare || i % kRecopy == 0) {
-            bare = copyOf(matchWorld);
-            step(*bare);
-            step(*bare);
-        }
-        auto t0 = bench::Clock::now();
-        step(*bare);
-        auto t1 = bench::Clock::now();
-        ours();
-        auto t2 = bench::Clock::now();
-        bareTime += t1 - t0;
-        ourTime += t2 - t1;
-        bareCensus.count(*bare);
-        ourCensus.count(matchWorld);
-        ++i;
+        bareCensus.before(bare.world());
+        ourCensus.before(matchWorld);
+        // Each side goes first every other step, so neither always meets the caches the frame left.
+        auto stepBare = [&] {
+            auto t0 = bench::Clock::now();
+            bare.world().Step(kDt, engine::physics::PhysicsWorld::kVelocityIterations,
+                              engine::physics::PhysicsWorld::kPositionIterations);
+            bareTime += bench::Clock::now() - t0;
+        };
+        auto stepOurs = [&] {
+            auto t0 = bench::Clock::now();
+            ours();
+            ourTime += bench::Clock::now() - t0;
+        };
+        odd = !odd;
+        if (odd)
+            stepBare(), stepOurs();
+        else
+            stepOurs(), stepBare();
+        bareCensus.touching += touchingPairs(bare.world());
+        ourCensus.touching += match.world().touchingPairs();
         after();
         match.topUp();
+        bare.follow(matchWorld);
     }
     bench::report(state, bareTime, ourTime, "us", 1e6);
     bareCensus.report(state, "bare");
@@ -221,8 +299,8 @@ void BM_MatchStep150Balls(benchmark::State& state) {
             match.stage.runtime.frame(0, kDt);
             match.beginStep();
         });
-    state.SetLabel(
-        "our physics step with the balls' contact rules vs bare Box2D stepping a copy of the match's bodies");
+    state.SetLabel("our physics step with the balls' contact rules vs bare Box2D stepping the same bodies "
+                   "from the same state");
 }
 BENCHMARK(BM_MatchStep150Balls)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
