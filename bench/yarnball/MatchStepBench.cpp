@@ -47,8 +47,8 @@ std::vector<Ball> layout(engine::Random& rnd) {
 }
 
 // A bare Box2D world that follows the match's: it makes and destroys a body when the match does, so
-// its memory ages as the match's does (a fresh copy, laid out in one go, steps about a third
-// faster), and before each step every body that has drifted from the match's takes its place,
+// its memory ages as the match's does (a fresh copy, laid out in one go, steps in about three
+// quarters of the time), and before each step every body that has drifted from the match's takes its place,
 // motion and sleep, so both sides step the same bodies from the same state. Bodies are told apart by
 // their first collider's id, which is never reused.
 class Mirror {
@@ -87,6 +87,7 @@ private:
             if (auto* c = engine::physics::Collider2D::fromFixture(f)) return c->id();
         return reinterpret_cast<uintptr_t>(b) | (uint64_t(1) << 63);
     }
+    // The balls' tiers differ in radius; nothing in the match reshapes a box.
     static bool sameFixtures(const b2Body& a, const b2Body& b) {
         const b2Fixture *x = a.GetFixtureList(), *y = b.GetFixtureList();
         for (; x && y; x = x->GetNext(), y = y->GetNext())
@@ -149,7 +150,6 @@ private:
     static constexpr float kApart = 0.05f;
     b2World world_;
     std::unordered_map<uint64_t, Twin> twins_;
-
     uint64_t pass_ = 0;
 };
 
