@@ -1,7 +1,8 @@
-// A yarn-ball match with 150 balls on the real scene. "step": our physics step (sync, Box2D, write
-// back, the balls' contact rules with their merges) against bare Box2D stepping the same circles and
-// walls; "frame":
-// the match's whole headless frame against the same bare step. "ratio" is ours / bare.
+// A yarn-ball match kept as near 150 balls as its field holds, on the real scene. "step": our physics
+// step (sync, Box2D, write back, the balls' contact rules with their merges) against bare Box2D
+// stepping the same bodies from the same state; "frame": the match's whole headless frame against
+// the same bare step. "ratio" is ours / bare; *_bodies, *_awake and *_touching show both sides step
+// alike.
 #include "common/GameStage.h"
 #include "common/SideBySide.h"
 
@@ -9,18 +10,23 @@
 #include "yarnball/liziSystem.h"
 #include "yarnball/shooterSystem.h"
 
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 constexpr int kBalls = 150;
 constexpr float kDt = 1.0f / 60.0f;
+// The two smallest tiers' radii, for placing new balls clear of the others.
 constexpr float kRadius[2] = {0.2f, 0.26f};
 
 struct Ball {
@@ -40,47 +46,135 @@ std::vector<Ball> layout(engine::Random& rnd) {
     return out;
 }
 
-// The same walls and balls, with the settings the match's templates give our components.
-std::unique_ptr<b2World> bareWorld(const std::vector<Ball>& balls) {
-    auto w = std::make_unique<b2World>(b2Vec2(0, 0));
-    const float walls[4][4] = {{-2.95f, 0.33f, 0.5f, 4.7f},
-                               {2.95f, 0.33f, 0.5f, 4.7f},
-                               {0, -3.8f, 3.5f, 0.5f},
-                               {0, 4.45f, 3.5f, 0.5f}};
-    for (auto& wall : walls) {
-        b2BodyDef def;
-        def.position.Set(wall[0], wall[1]);
-        b2PolygonShape box;
-        box.SetAsBox(wall[2], wall[3]);
-        b2FixtureDef fd;
-        fd.shape = &box;
-        fd.friction = 0.1f;
-        fd.restitution = 0.6f;
-        w->CreateBody(&def)->CreateFixture(&fd);
+// A bare Box2D world that follows the match's: it makes and destroys a body when the match does, so
+// its memory ages as the match's does (a fresh copy, laid out in one go, steps in about three
+// quarters of the time), and before each step every body that has drifted from the match's takes its place,
+// motion and sleep, so both sides step the same bodies from the same state. Bodies are told apart by
+// their first collider's id, which is never reused.
+class Mirror {
+public:
+    explicit Mirror(const b2World& match) : world_(match.GetGravity()) { follow(match); }
+    b2World& world() { return world_; }
+
+    void follow(const b2World& match) {
+        ++pass_;
+        for (const b2Body* b = match.GetBodyList(); b; b = b->GetNext()) {
+            auto [it, made] = twins_.try_emplace(keyOf(b));
+            Twin& t = it->second;
+            if (made) t.body = twinOf(*b);
+            if (t.body->GetType() != b->GetType()) t.body->SetType(b->GetType());
+            // A collider rebuilt on its body (a ball that grows) is rebuilt on the twin too.
+            if (!sameFixtures(*b, *t.body)) refit(*b, *t.body);
+            place(*b, *t.body);
+            t.pass = pass_;
+        }
+        for (auto it = twins_.begin(); it != twins_.end();)
+            if (it->second.pass != pass_) {
+                world_.DestroyBody(it->second.body);
+                it = twins_.erase(it);
+            } else {
+                ++it;
+            }
     }
-    for (const Ball& b : balls) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(b.at.x, b.at.y);
-        def.linearVelocity.Set(b.velocity.x, b.velocity.y);
-        def.linearDamping = 0.9f;
-        def.angularDamping = 0.8f;
-        b2Body* body = w->CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = kRadius[b.tier - 1];
-        b2FixtureDef fd;
-        fd.shape = &circle;
-        fd.density = 1.0f;
-        fd.friction = 0.2f;
-        fd.restitution = 0.55f;
-        body->CreateFixture(&fd);
-        b2MassData md;
-        body->GetMassData(&md);
-        md.I *= (1.0f / 6.0f) / md.mass;
-        md.mass = 1.0f / 6.0f;
-        body->SetMassData(&md);
+
+private:
+    struct Twin {
+        b2Body* body = nullptr;
+        uint64_t pass = 0;
+    };
+    static uint64_t keyOf(const b2Body* b) {
+        if (const b2Fixture* f = b->GetFixtureList())
+            if (auto* c = engine::physics::Collider2D::fromFixture(f)) return c->id();
+        return reinterpret_cast<uintptr_t>(b) | (uint64_t(1) << 63);
     }
-    return w;
+    // The balls' tiers differ in radius; nothing in the match reshapes a box.
+    static bool sameFixtures(const b2Body& a, const b2Body& b) {
+        const b2Fixture *x = a.GetFixtureList(), *y = b.GetFixtureList();
+        for (; x && y; x = x->GetNext(), y = y->GetNext())
+            if (x->GetType() != y->GetType() || x->GetShape()->m_radius != y->GetShape()->m_radius ||
+                x->IsSensor() != y->IsSensor())
+                return false;
+        return !x && !y;
+    }
+    b2Body* twinOf(const b2Body& b) {
+        b2BodyDef def;
+        def.type = b.GetType();
+        def.linearDamping = b.GetLinearDamping();
+        def.angularDamping = b.GetAngularDamping();
+        def.gravityScale = b.GetGravityScale();
+        def.bullet = b.IsBullet();
+        def.fixedRotation = b.IsFixedRotation();
+        def.allowSleep = b.IsSleepingAllowed();
+        def.position = b.GetPosition();
+        def.angle = b.GetAngle();
+        b2Body* to = world_.CreateBody(&def);
+        refit(b, *to);
+        return to;
+    }
+    static void refit(const b2Body& from, b2Body& to) {
+        while (b2Fixture* f = to.GetFixtureList())
+            to.DestroyFixture(f);
+        for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.restitutionThreshold = f->GetRestitutionThreshold();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            to.CreateFixture(&fd);
+        }
+    }
+    void place(const b2Body& from, b2Body& to) {
+        if (from.GetType() == b2_dynamicBody) {
+            b2MassData a, b;
+            from.GetMassData(&a);
+            to.GetMassData(&b);
+            if (a.mass != b.mass || a.I != b.I) to.SetMassData(&a);
+        }
+        if (from.IsEnabled() != to.IsEnabled()) to.SetEnabled(from.IsEnabled());
+        // Moved only when apart: a body put in place every step has its broad-phase box rebuilt, work
+        // the match's world does not do. Both step alike from the same state, so few are apart.
+        b2Vec2 d = from.GetPosition() - to.GetPosition();
+        if (std::abs(d.x) + std::abs(d.y) > kApart || std::abs(from.GetAngle() - to.GetAngle()) > kApart)
+            to.SetTransform(from.GetPosition(), from.GetAngle());
+        // Likewise motion and sleep: setting either restarts the body's time towards sleep.
+        b2Vec2 dv = from.GetLinearVelocity() - to.GetLinearVelocity();
+        if (std::abs(dv.x) + std::abs(dv.y) > kApart) to.SetLinearVelocity(from.GetLinearVelocity());
+        if (std::abs(from.GetAngularVelocity() - to.GetAngularVelocity()) > kApart)
+            to.SetAngularVelocity(from.GetAngularVelocity());
+        if (from.IsAwake() != to.IsAwake()) to.SetAwake(from.IsAwake());
+    }
+
+    static constexpr float kApart = 0.05f;
+    b2World world_;
+    std::unordered_map<uint64_t, Twin> twins_;
+    uint64_t pass_ = 0;
+};
+
+// What both sides step, summed over the timed iterations: the bodies and awake bodies going in, and
+// the pairs touching as the step's contacts leave them (ours before its callbacks take merged balls
+// out of the world).
+struct Census {
+    double bodies = 0, awake = 0, touching = 0;
+    void before(const b2World& w) {
+        for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody && b->IsEnabled()) bodies += 1, awake += b->IsAwake();
+    }
+    void report(benchmark::State& state, const char* side) const {
+        double n = static_cast<double>(state.iterations());
+        state.counters[std::string(side) + "_bodies"] = bodies / n;
+        state.counters[std::string(side) + "_awake"] = awake / n;
+        state.counters[std::string(side) + "_touching"] = touching / n;
+    }
+};
+
+size_t touchingPairs(b2World& w) {
+    size_t n = 0;
+    for (b2Contact* c = w.GetContactList(); c; c = c->GetNext())
+        n += c->IsTouching();
+    return n;
 }
 
 struct MatchStage {
@@ -111,56 +205,102 @@ struct MatchStage {
         if (auto* ball = mao->生成球(b.tier - 1, {b.at.x, b.at.y, 0}, 0, false, mao->效果))
             ball->node().getComponent<engine::physics::RigidBody2D>()->setVelocity(b.velocity);
     }
-    // Merges take balls away; new ones keep the field at 150.
+    // Merges take balls away; new ones keep the field at 150, each put where it touches no other
+    // ball (one dropped onto a neighbour of its tier would merge at once, and so on down the field).
     void topUp() {
-        size_t live = 0;
-        for (engine::Node* n : mao->qiu->children())
-            live += !n->destroyed();
-        for (size_t i = live; i < kBalls; ++i)
-            put({rnd.range(1, 2), {rnd.rangeF(-2.2f, 2.2f), rnd.rangeF(-3, 3.6f)}, {}});
+        struct Spot {
+            engine::Vec2 at;
+            float r;
+        };
+        std::vector<Spot> taken;
+        // The container holds the balls' trails and effects too.
+        for (engine::Node* n : mao->qiu->children()) {
+            auto* b = n->destroyed() ? nullptr : n->getComponent<tovrel::liziSystem>();
+            auto* c = b && !b->gone() ? n->getComponent<engine::physics::CircleCollider2D>() : nullptr;
+            if (c) taken.push_back({n->localPosition().xy(), c->radius() * std::abs(n->localScale().x)});
+        }
+        for (size_t tries = 0; taken.size() < kBalls && tries < 40 * kBalls; ++tries) {
+            int tier = rnd.range(1, 2);
+            Spot s{{rnd.rangeF(-2.2f, 2.2f), rnd.rangeF(-3, 3.6f)}, kRadius[tier - 1]};
+            bool clear = std::none_of(taken.begin(), taken.end(), [&](const Spot& o) {
+                return (o.at - s.at).length() < o.r + s.r + 0.02f;
+            });
+            if (!clear) continue;
+            put({tier, s.at, {}});
+            taken.push_back(s);
+        }
+        // Their bodies are made here, untimed, as the bare side's are made by its copy.
+        world().sync();
     }
-    // What the runtime runs for the balls after the world's step: speed limits, trails, swallows.
-    void ballSteps() {
-        // A copy: trails and merges add nodes to the container while the balls step.
-        std::vector<engine::NodeRef> balls(mao->qiu->children().begin(), mao->qiu->children().end());
-        for (engine::NodeRef& n : balls)
-            if (auto* b = n ? n->getComponent<tovrel::liziSystem>() : nullptr; b && b->started())
-                b->fixedUpdate();
+    // The runtime's fixed step around the world's: the clock first, the components' fixed updates
+    // (the balls' speed limits and trails, the rings, the launcher) after.
+    void beginStep() {
+        engine::Time& t = stage.scene().time();
+        t.inFixedStep = true;
+        t.time += t.fixedDeltaTime;
+    }
+    void endStep() {
+        engine::Time& t = stage.scene().time();
+        stage.scene().runFixedUpdate();
+        ++t.stepCount;
+        t.inFixedStep = false;
     }
     engine::physics::PhysicsWorld& world() { return *stage.scene().service<engine::physics::PhysicsWorld>(); }
 };
 
-// Each iteration steps the bare world, then times `ours` on the match; `after` runs untimed.
+// Each iteration steps the bare world, then times `ours` on the match; `after` runs untimed, and
+// the bare world follows the match's before the next step.
 template <class Ours, class After>
 void againstBare(benchmark::State& state, MatchStage& match, Ours&& ours, After&& after) {
-    engine::Random rnd(5);
-    auto bare = bareWorld(layout(rnd));
+    b2World& matchWorld = match.world().box2d();
+    Mirror bare(matchWorld);
     bench::Clock::duration bareTime{}, ourTime{};
+    Census bareCensus, ourCensus;
+    bool odd = false;
     for (auto _ : state) {
-        auto t0 = bench::Clock::now();
-        bare->Step(kDt, engine::physics::PhysicsWorld::kVelocityIterations,
-                   engine::physics::PhysicsWorld::kPositionIterations);
-        auto t1 = bench::Clock::now();
-        ours();
-        auto t2 = bench::Clock::now();
-        bareTime += t1 - t0;
-        ourTime += t2 - t1;
+        bareCensus.before(bare.world());
+        ourCensus.before(matchWorld);
+        // Each side goes first every other step, so neither always meets the caches the frame left.
+        auto stepBare = [&] {
+            auto t0 = bench::Clock::now();
+            bare.world().Step(kDt, engine::physics::PhysicsWorld::kVelocityIterations,
+                              engine::physics::PhysicsWorld::kPositionIterations);
+            bareTime += bench::Clock::now() - t0;
+        };
+        auto stepOurs = [&] {
+            auto t0 = bench::Clock::now();
+            ours();
+            ourTime += bench::Clock::now() - t0;
+        };
+        odd = !odd;
+        if (odd)
+            stepBare(), stepOurs();
+        else
+            stepOurs(), stepBare();
+        bareCensus.touching += touchingPairs(bare.world());
+        ourCensus.touching += match.world().touchingPairs();
         after();
         match.topUp();
+        bare.follow(matchWorld);
     }
     bench::report(state, bareTime, ourTime, "us", 1e6);
+    bareCensus.report(state, "bare");
+    ourCensus.report(state, "ours");
 }
 
 void BM_MatchStep150Balls(benchmark::State& state) {
     MatchStage match(true);
+    match.beginStep();
     againstBare(
         state, match, [&] { match.world().step(kDt); },
-        // The rest of the frame: the balls' own steps (trails, speed limit), updates and destroys.
+        // The rest of the step and the frame, and the next step's start.
         [&] {
-            match.ballSteps();
+            match.endStep();
             match.stage.runtime.frame(0, kDt);
+            match.beginStep();
         });
-    state.SetLabel("our physics step with the balls' contact rules vs bare Box2D stepping the same balls");
+    state.SetLabel("our physics step with the balls' contact rules vs bare Box2D stepping the same bodies "
+                   "from the same state");
 }
 BENCHMARK(BM_MatchStep150Balls)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

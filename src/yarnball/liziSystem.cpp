@@ -216,9 +216,14 @@ void liziSystem::消失() {
 
 void liziSystem::pengzhuang(engine::Vec2 point) {
     if (!效果 || !kuosan || !node().parent()) return;
-    engine::Node& ring = scene().instantiate(
-        *kuosan, node().parent(), {point.x, point.y, node().worldPosition().z}, node().worldRotation());
-    ring.setActive(true);
+    engine::Vec3 at{point.x, point.y, node().worldPosition().z};
+    shooterSystem* m = mao.get();
+    if (m && m->qiu.get() == node().parent() && m->kuosan == kuosan) {
+        m->碰撞环(at, node().worldRotation());
+    } else {
+        engine::Node& ring = scene().instantiate(*kuosan, node().parent(), at, node().worldRotation());
+        ring.setActive(true);
+    }
     playEffect(scene(), "pengzhuang");
 }
 

@@ -1,5 +1,7 @@
 #include "yarnball/qiuCollision.h"
 
+#include "yarnball/shooterSystem.h"
+
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -10,13 +12,32 @@ namespace tovrel {
 void qiuCollision::describe(engine::FieldList<qiuCollision>&) {}
 
 void qiuCollision::start() {
+    scale0_ = node().localScale();
+    begin();
+}
+
+void qiuCollision::begin() {
     born_ = static_cast<float>(scene().time().time);
     if (auto* s = node().getComponent<engine::render::SpriteRenderer>()) s->color.a = 0;
 }
 
+void qiuCollision::again(engine::Vec3 at, engine::Quat turn) {
+    node().setWorldPosition(at);
+    node().setWorldRotationDeg(turn.degrees());
+    node().setLocalScale(scale0_);
+    begin();
+    node().setActive(true);
+}
+
 void qiuCollision::fixedUpdate() {
     float age = static_cast<float>(scene().time().time) - born_;
-    if (age > kLife) return scene().destroy(node());
+    if (age > kLife) {
+        if (shooterSystem* s = 池.get()) {
+            node().setActive(false);
+            return s->还环(*this);
+        }
+        return scene().destroy(node());
+    }
     engine::Vec3 s = node().localScale();
     node().setLocalScale({s.x + 0.08f, s.y + 0.08f, s.z});
     node().setLocalRotationDeg(node().localRotationDeg() + 5.0f);

@@ -1,10 +1,14 @@
 // The ring a ball leaves where it hits something: it widens and turns, flashes in and fades out,
-// and is gone after a second.
+// and is gone after a second. A ring with a launcher to go back to waits there, hidden, to be shown
+// again at the next hit: a busy field leaves a dozen rings a step.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/NodeRef.h"
 
 namespace tovrel {
+
+class shooterSystem;
 
 class qiuCollision : public engine::ComponentOf<qiuCollision> {
 public:
@@ -14,9 +18,15 @@ public:
     static void describe(engine::FieldList<qiuCollision>& f);
     void start() override;
     void fixedUpdate() override;
+    // Shows the ring afresh at a world point and turn, as a new one would start there.
+    void again(engine::Vec3 at, engine::Quat turn);
+
+    engine::CompRef<shooterSystem> 池;
 
 private:
+    void begin();
     float born_ = 0;
+    engine::Vec3 scale0_{1, 1, 1};
 };
 
 } // namespace tovrel

@@ -7,6 +7,7 @@
 #include "services/SoundManager.h"
 #include "yarnball/YarnballRules.h"
 #include "yarnball/liziSystem.h"
+#include "yarnball/qiuCollision.h"
 #include "yarnball/zhizhen.h"
 
 #include "engine/anim/Animator.h"
@@ -399,6 +400,23 @@ void shooterSystem::shoot() {
     sysnXianshi();
     sysnDanyao();
     if (!对手) playEffect(scene(), "fashe");
+}
+
+void shooterSystem::碰撞环(engine::Vec3 at, engine::Quat turn) {
+    if (!qiu || !kuosan) return;
+    // Rings of an earlier match went with its container.
+    while (!闲环_.empty()) {
+        qiuCollision* ring = 闲环_.back().get();
+        闲环_.pop_back();
+        if (ring && ring->node().parent() == qiu.get()) return ring->again(at, turn);
+    }
+    engine::Node& n = scene().instantiate(*kuosan, qiu.get(), at, turn);
+    if (auto* ring = n.getComponent<qiuCollision>()) ring->池 = this;
+    n.setActive(true);
+}
+
+void shooterSystem::还环(qiuCollision& ring) {
+    闲环_.push_back(&ring);
 }
 
 liziSystem* shooterSystem::生成球(int t, engine::Vec3 local, float rotationDeg, bool 对手球, bool 效果球) {

@@ -16,6 +16,7 @@ namespace tovrel {
 
 class GameMain;
 class liziSystem;
+class qiuCollision;
 
 class shooterSystem : public engine::ComponentOf<shooterSystem, shooterSystemBase> {
 public:
@@ -101,6 +102,11 @@ public:
     // A ball of template index t at a local point of "qiu" (kept inside the field), owned and with
     // effects as given; null when there is no match or no such template.
     liziSystem* 生成球(int t, engine::Vec3 local, float rotationDeg, bool 对手球, bool 效果球);
+    // A hit's ring at a world point under the balls' container: one that has faded out, shown
+    // again, or a new one.
+    void 碰撞环(engine::Vec3 at, engine::Quat turn);
+    // A faded ring waits here for the next hit.
+    void 还环(qiuCollision& ring);
     // The match's launchers under "Tanqiu".
     shooterSystem* player() const;
     shooterSystem* opponent() const;
@@ -124,6 +130,7 @@ private:
     void 清场();
     float 音量() const;
     bool 曾启用_ = false;
+    std::vector<engine::CompRef<qiuCollision>> 闲环_;
 };
 
 } // namespace tovrel

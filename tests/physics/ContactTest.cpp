@@ -195,6 +195,45 @@ TEST_F(PhysicsTest, AListenerAddedMidContactHearsItsStaysAndItsExit) {
     EXPECT_THAT(stepLog(), ElementsAre("wall:CollisionExit:ball"));
 }
 
+TEST_F(PhysicsTest, ABallTouchingSeveralAtOnceHearsEachOnesOwnNameTagAndSpeedAlsoOnceTheyAreGone) {
+    Node& hub = ball("hub", {0, 0});
+    const struct {
+        const char* name;
+        Vec2 at, velocity;
+    } around[] = {{"left", {-0.9f, 0}, {-1, 0}}, {"right", {0.9f, 0}, {2, 0}}, {"top", {0, 0.9f}, {0, 3}}};
+    for (const auto& a : around) {
+        Node& n = ball(a.name, a.at);
+        n.setTag(std::string("tag-") + a.name);
+        n.getComponent<RigidBody2D>()->setVelocity(a.velocity);
+    }
+    EXPECT_THAT(stepLog(), UnorderedElementsAre("hub:CollisionEnter:left", "hub:CollisionEnter:right",
+                                                "hub:CollisionEnter:top", "left:CollisionEnter:hub",
+                                                "right:CollisionEnter:hub", "top:CollisionEnter:hub"));
+    Vec2 hubV = hub.getComponent<RigidBody2D>()->velocity();
+    for (const Contact2D& c : hub.getComponent<EventLog>()->contacts) {
+        Node* other = c.other.get();
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(c.otherName, other->name());
+        EXPECT_EQ(c.otherTag, "tag-" + other->name());
+        Vec2 rel = other->getComponent<RigidBody2D>()->velocity() - hubV;
+        EXPECT_NEAR(c.relativeVelocity.x, rel.x, 1e-4f) << other->name();
+        EXPECT_NEAR(c.relativeVelocity.y, rel.y, 1e-4f) << other->name();
+        const Contact2D& back = other->getComponent<EventLog>()->contacts.at(0);
+        EXPECT_EQ(back.other.get(), &hub);
+        EXPECT_NEAR(back.relativeVelocity.x, -rel.x, 1e-4f) << other->name();
+        EXPECT_NEAR(back.relativeVelocity.y, -rel.y, 1e-4f) << other->name();
+    }
+
+    for (const auto& a : around)
+        scene.destroy(*scene.find(a.name));
+    scene.flushDestroyed();
+    hub.getComponent<EventLog>()->contacts.clear();
+    EXPECT_THAT(stepLog(), UnorderedElementsAre("hub:CollisionExit:left", "hub:CollisionExit:right",
+                                                "hub:CollisionExit:top"));
+    for (const Contact2D& c : hub.getComponent<EventLog>()->contacts)
+        EXPECT_EQ(c.otherTag, "tag-" + c.otherName) << "a gone node's tag is its own";
+}
+
 // --- callbacks that destroy -----------------------------------------------------------------
 
 TEST_F(PhysicsTest, NodeDestroyingItselfInItsCallbackLeavesTheOtherSideIntact) {

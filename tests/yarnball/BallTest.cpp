@@ -1,6 +1,9 @@
 // Balls meeting on the field: which one merges, who scores, the top tier's swallow and burst, and
 // walls that hold at any speed.
 #include "yarnball/YarnballFixture.h"
+#include "yarnball/qiuCollision.h"
+
+#include "engine/render/SpriteRenderer.h"
 
 #include <cmath>
 
@@ -58,6 +61,46 @@ TEST_F(Balls, DifferentTiersOnlyBounce) {
     game->frames(60);
     EXPECT_EQ(balls().size(), 2u);
     EXPECT_EQ(mao().fenshu, 0);
+}
+
+TEST_F(Balls, AFadedHitRingIsShownAgainFromTheStartAtTheNextHit) {
+    auto rings = [&] {
+        std::vector<tovrel::qiuCollision*> out;
+        for (engine::Node* n : mao().qiu->children())
+            if (auto* r = n->getComponent<tovrel::qiuCollision>(); r && !n->destroyed()) out.push_back(r);
+        return out;
+    };
+    auto shown = [&] {
+        std::vector<tovrel::qiuCollision*> out;
+        for (auto* r : rings())
+            if (r->node().activeSelf()) out.push_back(r);
+        return out;
+    };
+    put(1, {-0.5f, -1}, {4, 0});
+    put(2, {0.5f, -1}, {-4, 0});
+    for (int i = 0; i < 30 && shown().empty(); ++i)
+        game->frames(1);
+    ASSERT_FALSE(shown().empty()) << "the hit leaves a ring";
+    clearBalls();
+    game->frames(80);
+    size_t made = rings().size();
+    ASSERT_TRUE(shown().empty()) << "rings fade out after a second";
+    ASSERT_GT(made, 0u) << "faded rings wait for the next hit";
+
+    put(1, {-0.5f, 2}, {4, 0});
+    put(2, {0.5f, 2}, {-4, 0});
+    for (int i = 0; i < 30 && shown().empty(); ++i)
+        game->frames(1);
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(rings().size(), made) << "the next hit shows a waiting ring instead of making one";
+    for (auto* r : shown()) {
+        engine::Vec3 at = r->node().worldPosition();
+        EXPECT_NEAR(at.y, 2, 0.5f) << "shown at the new hit";
+        EXPECT_LT(r->node().localScale().x, 1.5f) << "it widens again from its first size";
+        auto* look = r->node().getComponent<engine::render::SpriteRenderer>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_LT(look->color.a, 0.7f) << "it flashes in again";
+    }
 }
 
 TEST_F(Balls, TopTierPairSwallowsScoresAndBurstsIntoTheSwallowersBalls) {

@@ -66,6 +66,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ContactTracker;
     struct Live {
         Live() = default;
         Live(const Live&) {}
@@ -79,6 +80,9 @@ private:
         uint64_t builtVersion = 0;
         uint64_t topology = 0;
         bool shapeDirty = true;
+        // Where this step's contacts keep what they tell about the collider.
+        uint64_t sideStep = 0;
+        uint32_t side = 0;
     };
     void attachWorld();
 

@@ -5,6 +5,7 @@
 #include "engine/physics/RigidBody2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <box2d/box2d.h>
 
 namespace engine::physics {
@@ -78,12 +79,29 @@ void callNode(Node* n, Callback cb, unsigned bit, const Contact2D& contact) {
     list.resize(base);
 }
 
+// Steps are numbered across all trackers, so a collider's side from another world's step is never
+// taken for this one's.
+std::atomic<uint64_t> stepCount{0};
+
 } // namespace
+
+uint32_t ContactTracker::sideOf(Collider2D& c, const b2Fixture& f) {
+    auto& L = c.live_;
+    if (L.sideStep == step_) return L.side;
+    if (sides_ == curSides_.size()) curSides_.emplace_back();
+    fillSide(curSides_[sides_], c, f);
+    L.sideStep = step_;
+    L.side = static_cast<uint32_t>(sides_);
+    return static_cast<uint32_t>(sides_++);
+}
 
 void ContactTracker::collect(b2World& world) {
     std::swap(prev_, cur_);
+    std::swap(prevSides_, curSides_);
     std::swap(prevOrder_, curOrder_);
     events_.clear();
+    step_ = ++stepCount;
+    sides_ = 0;
     size_t n = 0;
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
@@ -98,8 +116,8 @@ void ContactTracker::collect(b2World& world) {
         p.key = (uint64_t(a->id()) << 32) | b->id();
         p.trigger = fa->IsSensor() || fb->IsSensor();
         p.point = touchPoint(*c, p.trigger);
-        fillSide(p.a, *a, *fa);
-        fillSide(p.b, *b, *fb);
+        p.a = sideOf(*a, *fa);
+        p.b = sideOf(*b, *fb);
     }
     cur_.resize(n);
     curOrder_.resize(n);
@@ -111,24 +129,30 @@ void ContactTracker::collect(b2World& world) {
     // Exits first, so leaving one thing and entering another reads in that order.
     enters_.clear();
     stays_.clear();
+    auto eventOf = [&](Kind k, const Pair& p) {
+        return Event{k, p.trigger, &p, &curSides_[p.a], &curSides_[p.b]};
+    };
+    auto exitOf = [&](const Pair& p) {
+        return Event{Kind::Exit, p.trigger, &p, &prevSides_[p.a], &prevSides_[p.b]};
+    };
     size_t i = 0, j = 0;
     const size_t np = prevOrder_.size();
     while (i < np || j < n) {
         const Pair* was = i < np ? &prev_[prevOrder_[i]] : nullptr;
         const Pair* now = j < n ? &cur_[curOrder_[j]] : nullptr;
         if (!now || (was && was->key < now->key)) {
-            events_.push_back({Kind::Exit, was->trigger, was});
+            events_.push_back(exitOf(*was));
             ++i;
         } else if (!was || now->key < was->key) {
-            enters_.push_back({Kind::Enter, now->trigger, now});
+            enters_.push_back(eventOf(Kind::Enter, *now));
             ++j;
         } else {
             if (was->trigger != now->trigger) {
                 // Switched between solid and trigger while touching.
-                events_.push_back({Kind::Exit, was->trigger, was});
-                enters_.push_back({Kind::Enter, now->trigger, now});
+                events_.push_back(exitOf(*was));
+                enters_.push_back(eventOf(Kind::Enter, *now));
             } else {
-                stays_.push_back({Kind::Stay, now->trigger, now});
+                stays_.push_back(eventOf(Kind::Stay, *now));
             }
             ++i, ++j;
         }
@@ -139,8 +163,8 @@ void ContactTracker::collect(b2World& world) {
 
 void ContactTracker::dispatch() {
     for (const Event& e : events_) {
-        deliver(e.kind, e.trigger, *e.pair, e.pair->a, e.pair->b);
-        deliver(e.kind, e.trigger, *e.pair, e.pair->b, e.pair->a);
+        deliver(e.kind, e.trigger, *e.pair, *e.a, *e.b);
+        deliver(e.kind, e.trigger, *e.pair, *e.b, *e.a);
     }
     events_.clear();
 }

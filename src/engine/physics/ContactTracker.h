@@ -15,8 +15,11 @@
 #include <vector>
 
 class b2World;
+class b2Fixture;
 
 namespace engine::physics {
+
+class Collider2D;
 
 class ContactTracker {
 public:
@@ -27,6 +30,7 @@ public:
     void dispatch();
     size_t touchingPairs() const { return cur_.size(); }
 
+    // What a contact tells about one collider, taken once a step however many pairs it is in.
     struct Side {
         uint32_t collider = 0;
         NodeRef node;     // the collider's node
@@ -41,7 +45,7 @@ public:
         uint64_t key = 0;
         bool trigger = false;
         Vec2 point;
-        Side a, b;
+        uint32_t a = 0, b = 0; // sides, in the same step's list
     };
 
 private:
@@ -50,12 +54,18 @@ private:
         Kind kind;
         bool trigger;
         const Pair* pair;
+        const Side* a;
+        const Side* b;
     };
+    uint32_t sideOf(Collider2D& c, const b2Fixture& f);
     void deliver(Kind kind, bool trigger, const Pair& p, const Side& self, const Side& other);
 
-    // Pairs are reused step to step (their strings keep their storage) and ordered by key
-    // through an index, so a step allocates nothing once the field has settled.
+    // Pairs and sides are reused step to step (the sides' strings keep their storage) and pairs
+    // are ordered by key through an index, so a step allocates nothing once the field has settled.
     std::vector<Pair> prev_, cur_;
+    std::vector<Side> prevSides_, curSides_;
+    size_t sides_ = 0;
+    uint64_t step_ = 0;
     std::vector<uint32_t> prevOrder_, curOrder_;
     std::vector<Event> events_, enters_, stays_;
     Contact2D contact_;
