@@ -2,9 +2,12 @@
 #include "render/Harness.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+
+#include <functional>
 
 using namespace testing_engine;
 using engine::ui::Canvas;
@@ -123,6 +126,47 @@ TEST(Canvas, FilledImagesDrawTheirPartAndGroupsFadeThem) {
     h.get<ui::Image>("ui/bar").setFillAmount(2);
     h.frame();
     EXPECT_EQ(h.pixel(150, 50), 0xff0000);
+}
+
+// A canvas keeps what it draws from frame to frame: whatever shows, hides, moves between parents or
+// clips in between must be drawn as it is now.
+TEST(Canvas, ChangesBetweenFramesShowOnTheNext) {
+    Harness h(200, 200);
+    auto solid = [](const char* hex) { return nlohmann::json::array({{{"type", "Image"}, {"color", hex}}}); };
+    h.load({{"nodes",
+             {canvas({rect("back", {{"anchor", "stretch"}, {"size", {0, 0}}}, solid("#ff0000")),
+                      rect("panel", {{"size", {400, 400}}}, solid("#0000ff"), {{"active", false}}),
+                      rect("shelf", {{"size", {10, 10}}}, nlohmann::json::array(),
+                           {{"active", false},
+                            {"children", {rect("spot", {{"size", {200, 200}}}, solid("#00ff00"))}}}),
+                      rect("window", {{"size", {100, 100}}}, {{{"type", "RectMask"}}})})}}});
+    // The centre, and a point 8 pixels right of it: inside the spot, outside the window.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        uint32_t centre, side;
+    } steps[] = {
+        {"at first", [] {}, 0xff0000, 0xff0000},
+        {"a panel shown", [&] { h.node("ui/panel").setActive(true); }, 0x0000ff, 0x0000ff},
+        {"its image off", [&] { h.node("ui/panel").getComponent<ui::Image>()->setEnabled(false); }, 0xff0000,
+         0xff0000},
+        {"a node moved out of a hidden one", [&] { h.node("ui/shelf/spot").setParent(&h.node("ui")); },
+         0x00ff00, 0x00ff00},
+        {"it moved into a mask", [&] { h.node("ui/spot").setParent(&h.node("ui/window")); }, 0x00ff00,
+         0xff0000},
+        {"the mask gone",
+         [&] {
+             Node& w = h.node("ui/window");
+             w.removeComponent(*w.getComponent<ui::RectMask>());
+         },
+         0x00ff00, 0x00ff00},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        h.frame();
+        EXPECT_EQ(h.pixel(100, 100), s.centre) << s.what;
+        EXPECT_EQ(h.pixel(108, 100), s.side) << s.what;
+    }
 }
 
 // Lifts the first character by 10 units.

@@ -277,7 +277,7 @@ void Animator::apply() {
         if (s.track->kind == StepTrack::Kind::Active)
             n->setActive(v->get<bool>());
         else if (v->is_string() && alive(Bound{s.node, s.component, nullptr, nullptr, 0}))
-            s.field->set(*n, s.component, v->get<std::string>());
+            s.field->set(*n, s.component, v->get_ref<const std::string&>());
     };
     auto sameStep = [](const BoundStep& a, const BoundStep& b) {
         return a.node == b.node && a.component == b.component && a.track->kind == b.track->kind &&

@@ -3,6 +3,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -111,27 +113,39 @@ void Node::forEachDescendant(const std::function<void(Node&)>& fn) {
     }
 }
 
-void Node::markTransformDirty() {
+void Node::markTransformDirty(bool linear) {
     localVersion_ = scene_->nextTransformVersion();
+    if (linear) linearVersion_ = localVersion_;
 }
 
 void Node::setLocalPosition(Vec3 p) {
     pos_ = p;
-    markTransformDirty();
+    markTransformDirty(false);
 }
 
 void Node::setLocalRotation(Quat q) {
+    // Clips and games set the same turn and scale every frame; only a real change alters drawn sizes.
+    bool changed = std::memcmp(&q, &rot_, sizeof q) != 0; // bits: -0 and 0 turn alike but not the same
     rot_ = q;
-    markTransformDirty();
+    if (changed) cacheTurn();
+    markTransformDirty(changed);
+}
+
+void Node::cacheTurn() {
+    // The same sums as Affine2D::trs, so a matrix made from the cache is the one it would make.
+    rotDeg_ = rot_.degrees();
+    float r = rotDeg_ * kDegToRad;
+    rotCos_ = std::cos(r), rotSin_ = std::sin(r);
 }
 
 void Node::setLocalScale(Vec3 s) {
+    bool changed = std::memcmp(&s, &scale_, sizeof s) != 0;
     scale_ = s;
-    markTransformDirty();
+    markTransformDirty(changed);
 }
 
 Affine2D Node::localMatrix() const {
-    return Affine2D::trs(pos_.xy(), rot_.degrees(), scale_.xy());
+    return {rotCos_ * scale_.x, rotSin_ * scale_.x, -rotSin_ * scale_.y, rotCos_ * scale_.y, pos_.x, pos_.y};
 }
 
 Affine2D Node::worldMatrix() const {
@@ -180,6 +194,13 @@ Vec3 Node::lossyScale() const {
     for (const Node* n = parent_; n; n = n->parent_)
         s = {s.x * n->scale_.x, s.y * n->scale_.y, s.z * n->scale_.z};
     return s;
+}
+
+uint64_t Node::linearVersion() const {
+    uint64_t v = linearVersion_;
+    for (const Node* n = parent_; n; n = n->parent_)
+        v = std::max(v, n->linearVersion_);
+    return v;
 }
 
 uint64_t Node::transformVersion() const {

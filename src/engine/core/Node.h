@@ -51,7 +51,7 @@ public:
     void setLocalPosition(Vec3 p);
     Quat localRotation() const { return rot_; }
     void setLocalRotation(Quat q);
-    float localRotationDeg() const { return rot_.degrees(); }
+    float localRotationDeg() const { return rotDeg_; }
     void setLocalRotationDeg(float deg) { setLocalRotation(Quat::fromDegrees(deg)); }
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s);
@@ -70,6 +70,9 @@ public:
     uint64_t transformVersion() const;
     // This node's own share of it: transformVersion is the largest over the node and its ancestors.
     uint64_t localVersion() const { return localVersion_; }
+    // Bumped whenever the turn or scale of this node or an ancestor may have changed (or the parent):
+    // what a drawn size depends on, which moving leaves alone.
+    uint64_t linearVersion() const;
 
     // Components.
     template <class T, class... Args> T& addComponent(Args&&... args) {
@@ -116,7 +119,9 @@ private:
     friend class NodeRef;
     Node(Scene& scene, std::string name);
     void refreshActive(bool parentActive);
-    void markTransformDirty();
+    // linear: the turn or scale changed too, not only the position.
+    void markTransformDirty(bool linear = true);
+    void cacheTurn();
 
     Scene* scene_;
     std::string name_;
@@ -129,8 +134,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 pos_;
     Quat rot_;
+    // rot_ in degrees with its cosine and sine: layout and world matrices ask every frame, and each is
+    // trigonometry.
+    float rotDeg_ = 0, rotCos_ = 1, rotSin_ = 0;
     Vec3 scale_{1, 1, 1};
     uint64_t localVersion_ = 1;
+    uint64_t linearVersion_ = 1;
     mutable Affine2D world_;
     mutable uint64_t worldVersion_ = 0;
     uint32_t index_ = 0;

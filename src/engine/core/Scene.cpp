@@ -185,6 +185,7 @@ Node& Scene::copyTree(const Node& src, Node* parent, std::vector<std::pair<const
     n.tag_ = src.tag_;
     n.pos_ = src.pos_;
     n.rot_ = src.rot_;
+    n.cacheTurn();
     n.scale_ = src.scale_;
     n.markTransformDirty();
     n.activeSelf_ = src.activeSelf_;

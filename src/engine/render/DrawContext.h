@@ -24,6 +24,8 @@ struct DrawContext {
     int width = 0, height = 0;
     // The camera of the world pass; null while screen layers draw.
     const Camera* camera = nullptr;
+    // The world depth of the drawable's node, worked out once a frame for the sort.
+    float z = 0;
     // False on a frame nobody sees: the SDL calls are skipped, everything else (texture sizes asked
     // of the cache, text layout) runs as on a drawn frame, so the next drawn frame looks the same.
     bool pixels = true;

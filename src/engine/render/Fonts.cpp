@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <atomic>
 #include <spdlog/spdlog.h>
 
 namespace engine::render {
@@ -138,7 +139,12 @@ int FontFace::kerning(char32_t a, char32_t b) const {
     return TTF_GetFontKerningSizeGlyphs32(font_, a, b);
 }
 
-Fonts::Fonts(SDL_Renderer* sdl, const Resources* resources) : sdl_(sdl), resources_(resources) {
+namespace {
+std::atomic<uint64_t> fontsMade{0};
+} // namespace
+
+Fonts::Fonts(SDL_Renderer* sdl, const Resources* resources)
+    : sdl_(sdl), resources_(resources), id_(++fontsMade) {
     // Counted by SDL_ttf: each Fonts holds one reference.
     ttf_ = TTF_Init() == 0;
 }
@@ -153,6 +159,15 @@ size_t Fonts::atlasBytes() const {
     for (auto& [path, f] : fonts_)
         n += f.atlas ? f.atlas->bytes() : 0;
     return n;
+}
+
+FontFace* Fonts::face(Held& held, const std::string& path, int pixelSize) {
+    // Faces live as long as their Fonts, so one found stays good.
+    if (held.fonts_ == id_ && held.face_ && held.pixelSize_ == pixelSize && held.path_ == path)
+        return held.face_;
+    FontFace* f = face(path, pixelSize);
+    held.fonts_ = id_, held.path_ = path, held.pixelSize_ = pixelSize, held.face_ = f;
+    return f;
 }
 
 FontFace* Fonts::face(const std::string& path, int pixelSize) {

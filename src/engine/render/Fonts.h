@@ -101,6 +101,15 @@ public:
 
     // Null (logged once) when the font cannot be found or opened.
     FontFace* face(const std::string& path, int pixelSize);
+    // A label's hold on its face, so a label asking each frame for the same one looks nothing up.
+    class Held {
+        friend class Fonts;
+        uint64_t fonts_ = 0;
+        std::string path_;
+        int pixelSize_ = 0;
+        FontFace* face_ = nullptr;
+    };
+    FontFace* face(Held& held, const std::string& path, int pixelSize);
     // Bytes held in glyph atlases.
     size_t atlasBytes() const;
 
@@ -113,6 +122,7 @@ private:
     SDL_Renderer* sdl_;
     const Resources* resources_;
     bool ttf_ = false;
+    uint64_t id_; // tells a Held from another Fonts, even one at the same address
     // Transparent, so looking a face up each frame makes no key.
     std::map<std::string, Font, std::less<>> fonts_;
 };

@@ -166,9 +166,10 @@ void Renderer::pass(Scene& scene, bool pixels, bool ordered) {
         cam->aspect = static_cast<float>(width_) / static_cast<float>(height_);
         if (pixels && i > 0 && cam->clear) ctx.clear(cam->background);
         ctx.camera = cam;
-        for (auto& it : items_)
-            if (it.drawable->isActiveAndEnabled() && cam->visibleAt(levels_[it.first + it.count - 1].z))
-                it.drawable->draw(ctx);
+        for (auto& it : items_) {
+            ctx.z = levels_[it.first + it.count - 1].z;
+            if (it.drawable->isActiveAndEnabled() && cam->visibleAt(ctx.z)) it.drawable->draw(ctx);
+        }
     }
     ctx.camera = nullptr;
     for (ScreenLayer* s : screens_)

@@ -60,7 +60,23 @@ void SpriteRenderer::draw(DrawContext& ctx) {
     if (sprite_.empty() && !hole) return;
     auto r = rectOf(sizeIn(ctx.textures));
     if (!r) return;
-    Affine2D m = ctx.view(node().worldZ()) * node().worldMatrix();
+    Affine2D view = ctx.view(ctx.z);
+    // A frame nobody sees needs only the drawn size, which moving the sprite leaves alone: it is
+    // worked out again when a turn or scale above it, the view or the rectangle changes.
+    if (!ctx.pixels && !hole) {
+        uint64_t linear = node().linearVersion();
+        Pixels now{linear, view.a, view.b, view.c, view.d, r->w, r->h};
+        if (!(now == unseen_)) {
+            Affine2D m = view * node().worldMatrix();
+            now.pw = static_cast<int>(std::ceil(pixelLength(m, {r->w, 0}) - 0.01f));
+            now.ph = static_cast<int>(std::ceil(pixelLength(m, {0, r->h}) - 0.01f));
+            unseen_ = now;
+        }
+        if (unseen_.pw > 0 && unseen_.ph > 0)
+            ctx.textures->get(image_, sprite_, unseen_.pw, unseen_.ph, false);
+        return;
+    }
+    Affine2D m = view * node().worldMatrix();
     if (hole) return drawEllipseHole(ctx, m, *r, color, *material);
     int pw = static_cast<int>(std::ceil(pixelLength(m, {r->w, 0}) - 0.01f));
     int ph = static_cast<int>(std::ceil(pixelLength(m, {0, r->h}) - 0.01f));

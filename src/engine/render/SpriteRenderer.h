@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace engine::render {
 
@@ -26,7 +27,10 @@ public:
     std::shared_ptr<Material> material;
 
     const std::string& sprite() const { return sprite_; }
-    void setSprite(std::string path) { sprite_ = std::move(path); }
+    // Clips set their sprite every frame: the same path again costs no copy.
+    void setSprite(std::string_view path) {
+        if (sprite_ != path) sprite_.assign(path);
+    }
     // The drawn size in world units before the node's scale; nullopt while the image is unknown.
     std::optional<Vec2> worldSize() const;
     // The sprite's rectangle in the node's local units.
@@ -41,6 +45,17 @@ private:
 
     std::string sprite_;
     mutable TextureCache::Ref image_;
+    // The drawn size on unseen frames and what it was worked out from (the view's and the world's
+    // turn and scale, the rectangle).
+    struct Pixels {
+        uint64_t linear = 0;
+        float a = 0, b = 0, c = 0, d = 0, w = 0, h = 0;
+        int pw = 0, ph = 0;
+        bool operator==(const Pixels& o) const {
+            return linear == o.linear && a == o.a && b == o.b && c == o.c && d == o.d && w == o.w && h == o.h;
+        }
+    };
+    Pixels unseen_;
 };
 
 } // namespace engine::render

@@ -241,8 +241,10 @@ void drawTextMesh(DrawContext& ctx, const FontFace& face, const TextMesh& mesh, 
 }
 
 void applyMeshEffects(Node& node, TextMesh& mesh) {
-    for (MeshEffect* e : node.getComponents<MeshEffect>())
-        if (e->isActiveAndEnabled()) e->modifyMesh(mesh);
+    // Straight off the node's list: every label runs this every frame, seen or not.
+    for (size_t i = 0; i < node.components().size(); ++i)
+        if (auto* e = componentCast<MeshEffect>(node.components()[i].get()); e && e->isActiveAndEnabled())
+            e->modifyMesh(mesh);
 }
 
 } // namespace engine::render

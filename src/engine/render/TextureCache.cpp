@@ -457,10 +457,25 @@ SDL_Texture* TextureCache::get(const std::string& path, int w, int h, bool make)
 
 SDL_Texture* TextureCache::get(Ref& ref, const std::string& path, int w, int h, bool make) {
     if (path.empty() || !sdl_) return nullptr;
-    return get(source(ref, path), w, h, make);
+    // Most sprites ask for the size they asked for last frame: only its stamp moves on.
+    if (!making_ && ref.cache_ == id_ && ref.source_ && ref.askedW_ == w && ref.askedH_ == h &&
+        ref.path_ == path) {
+        auto& sizes = ref.source_->sizes;
+        if (ref.at_ < sizes.size() && sizes[ref.at_].w == ref.w_ && sizes[ref.at_].h == ref.h_ &&
+            !sizes[ref.at_].making && (!make || sizes[ref.at_].texture)) {
+            sizes[ref.at_].lastUsed = frame_;
+            return make ? sizes[ref.at_].texture : nullptr;
+        }
+    }
+    Source& src = source(ref, path);
+    size_t at = SIZE_MAX;
+    SDL_Texture* t = get(src, w, h, make, &at);
+    ref.askedW_ = w, ref.askedH_ = h, ref.at_ = at;
+    if (at < src.sizes.size()) ref.w_ = src.sizes[at].w, ref.h_ = src.sizes[at].h;
+    return t;
 }
 
-SDL_Texture* TextureCache::get(Source& src, int w, int h, bool make) {
+SDL_Texture* TextureCache::get(Source& src, int w, int h, bool make, size_t* exactAt) {
     if (!src.ok) return nullptr;
     if (!src.svg) return src.texture;
     // Keep the document's aspect: rasterise large enough to cover w × h, then let the draw stretch.
@@ -476,6 +491,7 @@ SDL_Texture* TextureCache::get(Source& src, int w, int h, bool make) {
                             [&](const Sized& z) { return z.w == kw && z.h == kh; });
     };
     auto it = find(rw, rh);
+    if (exactAt && it != src.sizes.end()) *exactAt = static_cast<size_t>(it - src.sizes.begin());
     if (it == src.sizes.end()) {
         if (!src.sizes.empty() && src.lastNewSize + kAnimatingFrames >= frame_) {
             int side = snapUp(std::max(rw, rh));

@@ -38,6 +38,10 @@ public:
         uint64_t cache_ = 0;
         std::string path_;
         Source* source_ = nullptr;
+        // The last size asked for, when it found its raster size as it was: asked again, it finds
+        // the same one.
+        int askedW_ = 0, askedH_ = 0, w_ = 0, h_ = 0;
+        size_t at_ = SIZE_MAX;
     };
 
     TextureCache(SDL_Renderer* sdl, const Resources* resources);
@@ -142,7 +146,8 @@ private:
     SDL_Texture* unlockScratch(const void* owner, SDL_Texture* t, std::span<const float> key);
     Source& source(const std::string& path);
     Source& source(Ref& ref, const std::string& path);
-    SDL_Texture* get(Source& src, int w, int h, bool make);
+    // exactAt: where the size asked for was found without snapping it (SIZE_MAX otherwise).
+    SDL_Texture* get(Source& src, int w, int h, bool make, size_t* exactAt = nullptr);
     SDL_Texture* rasterise(Source& src, int w, int h);
     void queue(const Source& src, Sized& z);
     SDL_Texture* upload(SDL_Surface* s);

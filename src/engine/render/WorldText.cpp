@@ -44,7 +44,7 @@ void WorldText::describe(FieldList<WorldText>& f) {
 
 void WorldText::draw(DrawContext& ctx) {
     if (chars_.empty() || !ctx.fonts) return;
-    Affine2D m = ctx.view(node().worldZ()) * node().worldMatrix();
+    Affine2D m = ctx.view(ctx.z) * node().worldMatrix();
     float unitPx = pixelLength(m, {0, 1});
     int px = static_cast<int>(std::lround(style.size * unitPx));
     if (px <= 0) return;

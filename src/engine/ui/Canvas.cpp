@@ -15,6 +15,25 @@
 namespace engine::ui {
 namespace {
 
+// The pixels a mask's rectangle covers, inside the clip already in force.
+SDL_Rect maskClip(const UiLayout& l, const std::optional<SDL_Rect>& clip) {
+    Vec2 c[4] = {l.toPixels.apply({l.rect.x, l.rect.y}), l.toPixels.apply({l.rect.x + l.rect.w, l.rect.y}),
+                 l.toPixels.apply({l.rect.x, l.rect.y + l.rect.h}),
+                 l.toPixels.apply({l.rect.x + l.rect.w, l.rect.y + l.rect.h})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    r.w = static_cast<int>(std::ceil(x1)) - r.x;
+    r.h = static_cast<int>(std::ceil(y1)) - r.y;
+    if (clip) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&*clip, &r, &both)) both = {0, 0, 0, 0};
+        r = both;
+    }
+    return r;
+}
+
 struct Walk {
     const std::function<void(const Canvas::Visit&)>& fn;
     int w, h;
@@ -28,25 +47,7 @@ struct Walk {
             interactable = g->interactable && (interactable || g->ignoreParentGroups);
         }
         fn({n, l, alpha, blocks, interactable, clip ? &*clip : nullptr});
-        if (auto* m = n.getComponent<RectMask>(); m && m->isActiveAndEnabled()) {
-            Vec2 c[4] = {l.toPixels.apply({l.rect.x, l.rect.y}),
-                         l.toPixels.apply({l.rect.x + l.rect.w, l.rect.y}),
-                         l.toPixels.apply({l.rect.x, l.rect.y + l.rect.h}),
-                         l.toPixels.apply({l.rect.x + l.rect.w, l.rect.y + l.rect.h})};
-            float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-            for (const Vec2& p : c)
-                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
-                y1 = std::max(y1, p.y);
-            SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
-            r.w = static_cast<int>(std::ceil(x1)) - r.x;
-            r.h = static_cast<int>(std::ceil(y1)) - r.y;
-            if (clip) {
-                SDL_Rect both;
-                if (!SDL_IntersectRect(&*clip, &r, &both)) both = {0, 0, 0, 0};
-                r = both;
-            }
-            clip = r;
-        }
+        if (auto* m = n.getComponent<RectMask>(); m && m->isActiveAndEnabled()) clip = maskClip(l, clip);
         for (size_t i = 0; i < n.children().size(); ++i) {
             Node& c = *n.children()[i];
             node(c, childLayout(l, c), alpha, blocks, interactable, clip);
@@ -156,23 +157,56 @@ std::optional<UiLayout> Canvas::layoutOf(const Node& n) {
     return l;
 }
 
+void Canvas::gather() {
+    drawn_.clear();
+    graphics_.clear();
+    auto add = [&](auto& self, Node& n, int parent) -> void {
+        if (!n.activeInHierarchy()) return;
+        Drawn d{&n, parent, n.getComponent<RectTransform>()};
+        if (auto* g = n.getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) d.group = g;
+        if (auto* m = n.getComponent<RectMask>(); m && m->isActiveAndEnabled()) d.mask = true;
+        d.first = static_cast<uint32_t>(graphics_.size());
+        for (auto& c : n.components())
+            if (auto* g = componentCast<Graphic>(c.get()); g && g->isActiveAndEnabled())
+                graphics_.push_back(g);
+        d.count = static_cast<uint32_t>(graphics_.size()) - d.first;
+        int at = static_cast<int>(drawn_.size());
+        drawn_.push_back(d);
+        for (Node* c : n.children())
+            self(self, *c, at);
+    };
+    add(add, node(), -1);
+    gathered_ = node().scene().structureVersion();
+}
+
 void Canvas::drawScreen(render::DrawContext& ctx) {
+    // Drawing changes no structure, so what was gathered holds for the whole walk.
+    if (gathered_ != node().scene().structureVersion()) gather();
+    placed_.resize(drawn_.size());
     const SDL_Rect* current = nullptr;
     SDL_Rect held{};
-    forEachNode(ctx.width, ctx.height, [&](const Visit& v) {
-        if (v.alpha <= 0.0f) return;
-        // Straight off the node's list: a vector a node each frame was most of the frame's allocations.
-        for (auto& c : v.node.components()) {
-            auto* g = componentCast<Graphic>(c.get());
-            if (!g || !g->isActiveAndEnabled()) continue;
-            bool same = (!current && !v.clip) || (current && v.clip && SDL_RectEquals(current, v.clip));
-            if (!same && ctx.pixels) {
-                SDL_RenderSetClipRect(ctx.sdl, v.clip);
-                current = v.clip ? (held = *v.clip, &held) : nullptr;
-            }
-            g->drawUi(ctx, v.layout, v.alpha);
+    for (size_t i = 0; i < drawn_.size(); ++i) {
+        const Drawn& d = drawn_[i];
+        Placed& at = placed_[i];
+        if (d.parent < 0) {
+            at = {rootLayout(ctx.width, ctx.height), 1.0f, std::nullopt};
+        } else {
+            const Placed& up = placed_[static_cast<size_t>(d.parent)];
+            at = {childLayout(up.layout, *d.node, d.rect), up.alpha, up.clip};
         }
-    });
+        if (d.group) at.alpha = d.group->ignoreParentGroups ? d.group->alpha : at.alpha * d.group->alpha;
+        const SDL_Rect* clip = at.clip ? &*at.clip : nullptr;
+        if (at.alpha > 0.0f)
+            for (uint32_t k = d.first; k < d.first + d.count; ++k) {
+                bool same = (!current && !clip) || (current && clip && SDL_RectEquals(current, clip));
+                if (!same && ctx.pixels) {
+                    SDL_RenderSetClipRect(ctx.sdl, clip);
+                    current = clip ? (held = *clip, &held) : nullptr;
+                }
+                graphics_[k]->drawUi(ctx, at.layout, at.alpha);
+            }
+        if (d.mask) at.clip = maskClip(at.layout, at.clip);
+    }
     if (current) SDL_RenderSetClipRect(ctx.sdl, nullptr);
 }
 

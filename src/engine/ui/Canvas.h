@@ -8,8 +8,12 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace engine::ui {
+
+class CanvasGroup;
+class Graphic;
 
 class Canvas : public ComponentOf<Canvas, render::ScreenLayer> {
 public:
@@ -60,6 +64,28 @@ public:
 
 private:
     void screenSize(int& w, int& h) const;
+
+    // The active nodes in drawing order with what drawing asks of each, gathered again only when the
+    // scene's structure changes: every frame draws the canvas, seen or not, and most frames change
+    // only places, sizes and alphas.
+    struct Drawn {
+        Node* node = nullptr;
+        int parent = -1; // in drawn_; -1 for the canvas's own node
+        const RectTransform* rect = nullptr;
+        const CanvasGroup* group = nullptr; // active and enabled
+        bool mask = false;
+        uint32_t first = 0, count = 0; // its active graphics in graphics_
+    };
+    struct Placed {
+        UiLayout layout;
+        float alpha = 1;
+        std::optional<SDL_Rect> clip;
+    };
+    void gather();
+    std::vector<Drawn> drawn_;
+    std::vector<Graphic*> graphics_;
+    std::vector<Placed> placed_;
+    uint64_t gathered_ = 0;
 };
 
 } // namespace engine::ui

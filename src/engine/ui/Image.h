@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine::render {
 struct Material;
@@ -36,7 +37,10 @@ public:
     float alphaHitThreshold = 0;
 
     const std::string& sprite() const { return sprite_; }
-    void setSprite(std::string path) { sprite_ = std::move(path); }
+    // Clips set their sprite every frame: the same path again costs no copy.
+    void setSprite(std::string_view path) {
+        if (sprite_ != path) sprite_.assign(path);
+    }
     void setFillAmount(float f) { fillAmount = f < 0 ? 0 : f > 1 ? 1 : f; }
 
     static void describe(FieldList<Image>& f);

@@ -54,10 +54,13 @@ void RectTransform::describe(FieldList<RectTransform>& f) {
 }
 
 UiLayout childLayout(const UiLayout& parent, const Node& child) {
+    return childLayout(parent, child, child.getComponent<RectTransform>());
+}
+
+UiLayout childLayout(const UiLayout& parent, const Node& child, const RectTransform* rt) {
     const render::Rect& pr = parent.rect;
     Vec3 p = child.localPosition();
-    Affine2D trs = Affine2D::trs({0, 0}, child.localRotationDeg(), child.localScale().xy());
-    auto* rt = child.getComponent<RectTransform>();
+    Affine2D trs = child.localMatrix();
     if (!rt) {
         trs.tx = p.x, trs.ty = p.y;
         return {parent.toPixels * trs, pr};

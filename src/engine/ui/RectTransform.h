@@ -32,5 +32,7 @@ struct UiLayout {
 
 // The child's layout inside its parent's. A node without a RectTransform fills its parent.
 UiLayout childLayout(const UiLayout& parent, const Node& child);
+// The same with the child's RectTransform (null: none) already found.
+UiLayout childLayout(const UiLayout& parent, const Node& child, const RectTransform* rt);
 
 } // namespace engine::ui

@@ -38,7 +38,7 @@ void Text::describe(FieldList<Text>& f) {
 render::FontFace* Text::face(float size, float pixelsPerUnit, int& px) const {
     auto* r = node().scene().service<render::Renderer>();
     px = static_cast<int>(std::lround(size * pixelsPerUnit));
-    return r && px > 0 ? r->fonts().face(font, px) : nullptr;
+    return r && px > 0 ? r->fonts().face(face_, font, px) : nullptr;
 }
 
 float Text::fittedSize(float pixelsPerUnit, float w, float h) const {

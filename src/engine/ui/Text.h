@@ -3,6 +3,7 @@
 // node's mesh effects before every draw.
 #pragma once
 
+#include "engine/render/Fonts.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
 
@@ -58,6 +59,7 @@ private:
     // The fitted size, measured again only when the text, the rectangle or the scale change.
     std::array<float, 4> fitFor_{};
     float fitted_ = 0;
+    mutable render::Fonts::Held face_;
 };
 
 } // namespace engine::ui
