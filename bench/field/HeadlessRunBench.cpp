@@ -40,7 +40,8 @@ void BM_HeadlessRun(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRun)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(3);
 
-// One headless frame nobody looks at, after two seconds of play so every cat is out and walking.
+// One headless frame nobody looks at, after two seconds of play so every cat is out and walking;
+// each repetition plays the same 6,000 frames from a fresh stage.
 void BM_Step(benchmark::State& state) {
     const bool saved = state.range(0) != 0;
     bench::GameStage s(saved ? "step" : "step-new",
@@ -53,7 +54,15 @@ void BM_Step(benchmark::State& state) {
     state.SetLabel(saved ? "30 cats: one frame without drawing (compare builds)"
                          : "new game: one frame without drawing (compare builds)");
 }
-BENCHMARK(BM_Step)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// A fixed count, so every build times the same frames of the same seeded play: with a time budget
+// a faster build would play further and time different frames.
+BENCHMARK(BM_Step)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(6000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
