@@ -303,12 +303,19 @@ engine::Vec3 GameMain::getCurLevel() const {
         if (!v) throw std::runtime_error("table \"Config/experience\" has no row " + std::to_string(k));
         return static_cast<float>(*v);
     };
+    LevelMemo& m = levelMemo_;
+    if (m.table == &ex && m.rows == n && m.growUp == JumaoScript->growUp) return m.level;
     float g = static_cast<float>(JumaoScript->growUp);
+    engine::Vec3 level{static_cast<float>(n), 0, 0};
     for (int i = 0; i + 1 < n; ++i) {
         float lo = i == 0 ? 0.0f : e(i), hi = e(i + 1);
-        if (lo <= g && g < hi) return {static_cast<float>(i), lo, hi};
+        if (lo <= g && g < hi) {
+            level = {static_cast<float>(i), lo, hi};
+            break;
+        }
     }
-    return {static_cast<float>(n), 0, 0};
+    m = {&ex, n, JumaoScript->growUp, level};
+    return level;
 }
 
 void GameMain::setBiSaiInfo(bool isCZ) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +170,16 @@ private:
     float& 下一次行动(int kind);
     // The loading screen's template carries its component: the match can be opened.
     bool 比赛可进入() const;
+
+    // The level is asked for every frame and changes only with the growth: the last answer, with
+    // what it was worked out from.
+    struct LevelMemo {
+        const nlohmann::json* table = nullptr;
+        int rows = -1;
+        int growUp = 0;
+        engine::Vec3 level;
+    };
+    mutable LevelMemo levelMemo_;
 };
 
 } // namespace tovrel

@@ -154,6 +154,17 @@ TEST_F(PointerTest, NothingButTheExitWhileTheUiGateHasThePointer) {
     EXPECT_THAT(frame([&] { input.pointerDown({100, 100}); }), ElementsAre("cell:Down"));
 }
 
+TEST_F(PointerTest, ARestingPointerIsSearchedAgainOnlyOnceItMovesOrPresses) {
+    EXPECT_THAT(frame([&] { input.pointerMove({100, 100}); }), ElementsAre("cell:Enter"));
+    cell->setLocalPosition({5, 5, 0}); // walks away under the resting pointer
+    EXPECT_THAT(frame([] {}), IsEmpty());
+    EXPECT_THAT(frame([&] { input.pointerMove({101, 100}); }), ElementsAre("cell:Exit"));
+    cell->setLocalPosition({1, 1, 0});
+    EXPECT_THAT(frame([&] { input.pointerDown({101, 100}); }), ElementsAre("cell:Down", "cell:Enter"));
+    cell->setLocalPosition({5, 5, 0}); // a held pointer hears what it pressed walk away
+    EXPECT_THAT(frame([] {}), ElementsAre("cell:Drag", "cell:Exit"));
+}
+
 TEST_F(PointerTest, CollidersOfABodyReportToTheBodysNode) {
     Node& cat = body("cat", {5, 5});
     Node& area = scene.createNode("touchArea", &cat);

@@ -35,7 +35,21 @@ void PointerRouter::route(PhysicsWorld& world, const Input& input, bool blocked)
     PointerEvent e;
     e.screen = input.pointerPosition();
     e.world = world.screenToWorld(e.screen);
-    Node* hit = blocked ? nullptr : targetOf(world.overlapPoint(e.world));
+    // A pointer resting unpressed keeps what it was over: hovering is followed as the pointer
+    // moves, and the world is searched each frame only under a pressed one (a held button must
+    // hear when what it pressed walks away).
+    bool resting = !input.pointerHeld() && !input.pointerWentDown() && !input.pointerWentUp() && queried_ &&
+                   e.screen.x == queriedAt_.x && e.screen.y == queriedAt_.y;
+    Node* hit = nullptr;
+    if (blocked) {
+        queried_ = false;
+    } else if (resting) {
+        hit = hovered_.get();
+    } else {
+        hit = targetOf(world.overlapPoint(e.world));
+        queried_ = true;
+        queriedAt_ = e.screen;
+    }
 
     if (blocked) {
         if (input.pointerWentUp()) pressed_.reset();

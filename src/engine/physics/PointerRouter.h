@@ -1,5 +1,6 @@
 // Pointer over colliders: down, up, click, drag, enter and exit for the components of the touched
-// node (the body's node when the collider belongs to a body), once per frame.
+// node (the body's node when the collider belongs to a body), once per frame; a pointer resting
+// unpressed is not searched for again.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,6 +23,8 @@ public:
 
 private:
     NodeRef hovered_, pressed_;
+    bool queried_ = false;
+    Vec2 queriedAt_;
 };
 
 } // namespace engine::physics
