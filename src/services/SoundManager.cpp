@@ -10,6 +10,12 @@ SoundManager* SoundManager::Instance(engine::Scene& scene) {
     return serviceOn<SoundManager>(scene, "Main Camera");
 }
 
+SoundManager* SoundManager::Instance(engine::Scene& scene, engine::CompRef<SoundManager>& kept) {
+    if (SoundManager* live = kept.get()) return live;
+    kept = Instance(scene);
+    return kept.get();
+}
+
 void SoundManager::Init() {
     if (isInit) return;
     isInit = true;

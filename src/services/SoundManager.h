@@ -4,6 +4,8 @@
 
 #include "services/SoundChannels.h"
 
+#include "engine/core/NodeRef.h"
+
 namespace engine {
 class Scene;
 }
@@ -19,6 +21,9 @@ public:
     // The live service on "Main Camera", added there when it has none; it is not initialised
     // here. Null only when the scene has no "Main Camera".
     static SoundManager* Instance(engine::Scene& scene);
+    // The same through a handle the caller keeps, looked up again only once the service has gone:
+    // for callers that play a sound at every hit.
+    static SoundManager* Instance(engine::Scene& scene, engine::CompRef<SoundManager>& kept);
 
     // Once per service: the camera's listener, the two channels (music looping, effects at 0.7)
     // and the main-screen music.

@@ -146,7 +146,7 @@ void liziSystem::onCollisionEnter(const engine::Contact2D& c) {
 void liziSystem::吞噬(liziSystem& other) {
     if (shooterSystem* m = mao.get()) m->吞噬数[other.type] += 1;
     if (shooterSystem* s = owner()) s->addFenshu(other.tier());
-    playEffect(scene(), "hebing");
+    音效(SoundName::hebing);
     other.消失();
 }
 
@@ -158,7 +158,7 @@ void liziSystem::合并(liziSystem& faster, engine::Vec2 point) {
         消失();
         faster.tunshi = true;
         faster.pengzhuang(point);
-        playEffect(scene(), "hebing2");
+        音效(SoundName::hebing2);
         return;
     }
     faster.消失();
@@ -188,7 +188,7 @@ void liziSystem::升级() {
         if (auto* h = burst.getComponent<tovrel::hebing>()) h->fuduixiang = &next->node();
         burst.setActive(true);
     }
-    playEffect(scene(), "hebing");
+    音效(SoundName::hebing);
     m->合并数[type] += 1;
     if (shooterSystem* s = owner()) s->addFenshu(tier());
 }
@@ -214,6 +214,11 @@ void liziSystem::消失() {
     scene().destroy(node());
 }
 
+void liziSystem::音效(SoundName s) {
+    if (shooterSystem* m = mao.get()) return m->音效(s);
+    playEffect(scene(), std::string(soundNameText(s)));
+}
+
 void liziSystem::pengzhuang(engine::Vec2 point) {
     if (!效果 || !kuosan || !node().parent()) return;
     engine::Vec3 at{point.x, point.y, node().worldPosition().z};
@@ -224,7 +229,7 @@ void liziSystem::pengzhuang(engine::Vec2 point) {
         engine::Node& ring = scene().instantiate(*kuosan, node().parent(), at, node().worldRotation());
         ring.setActive(true);
     }
-    playEffect(scene(), "pengzhuang");
+    音效(SoundName::pengzhuang);
 }
 
 void liziSystem::newLizi() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "services/SoundName.h"
 
 #include <array>
 #include <cstdint>
@@ -68,6 +69,7 @@ private:
     void 升级();
     void 爆炸();
     void 消失();
+    void 音效(SoundName s);
     float lastSpeed_ = 0;
     bool gone_ = false;
     bool colliderRemoved_ = false;

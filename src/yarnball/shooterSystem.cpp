@@ -419,6 +419,10 @@ void shooterSystem::还环(qiuCollision& ring) {
     闲环_.push_back(&ring);
 }
 
+void shooterSystem::音效(SoundName s) {
+    if (SoundManager* sound = SoundManager::Instance(scene(), 声音_)) sound->PlayEffect(s, 1.0f);
+}
+
 liziSystem* shooterSystem::生成球(int t, engine::Vec3 local, float rotationDeg, bool 对手球, bool 效果球) {
     if (!qiu || t < 0 || t >= static_cast<int>(obj.size()) || !obj[t]) return nullptr;
     const engine::Node& tmpl = *obj[t];

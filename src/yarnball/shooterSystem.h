@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/shooterSystemBase.h"
+#include "services/SoundName.h"
 
 #include "engine/core/Component.h"
 
@@ -17,6 +18,7 @@ namespace tovrel {
 class GameMain;
 class liziSystem;
 class qiuCollision;
+class SoundManager;
 
 class shooterSystem : public engine::ComponentOf<shooterSystem, shooterSystemBase> {
 public:
@@ -107,6 +109,8 @@ public:
     void 碰撞环(engine::Vec3 at, engine::Quat turn);
     // A faded ring waits here for the next hit.
     void 还环(qiuCollision& ring);
+    // An effect sound of the match's balls, which play one at nearly every hit.
+    void 音效(SoundName s);
     // The match's launchers under "Tanqiu".
     shooterSystem* player() const;
     shooterSystem* opponent() const;
@@ -131,6 +135,7 @@ private:
     float 音量() const;
     bool 曾启用_ = false;
     std::vector<engine::CompRef<qiuCollision>> 闲环_;
+    engine::CompRef<SoundManager> 声音_;
 };
 
 } // namespace tovrel

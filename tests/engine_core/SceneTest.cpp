@@ -122,6 +122,39 @@ TEST(Scene, CopyNamesTheRootAndRepointsInnerReferences) {
         << "references outside the copied subtree stay";
 }
 
+TEST(Scene, CopiesOfALargeTemplateEachPointIntoThemselves) {
+    // A tree made breadth first and copied depth first, each node pointing at others in it, so
+    // every reference has to be found among many copied nodes, in each of two copies in a row.
+    Scene s;
+    Node& tmpl = s.createNode("burst");
+    std::vector<Node*> nodes{&tmpl};
+    for (int i = 1; i < 40; ++i)
+        nodes.push_back(&s.createNode("p" + std::to_string(i), nodes[static_cast<size_t>((i - 1) / 2)]));
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        auto& p = nodes[i]->addComponent<Probe>();
+        p.value = static_cast<int>(i);
+        p.friendNode = nodes[nodes.size() - 1 - i];
+    }
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->getComponent<Probe>()->friendProbe = nodes[(i + 3) % nodes.size()]->getComponent<Probe>();
+    auto byValue = [](Node& root) {
+        std::vector<Node*> out(40);
+        out[0] = &root;
+        root.forEachDescendant(
+            [&](Node& n) { out[static_cast<size_t>(n.getComponent<Probe>()->value)] = &n; });
+        return out;
+    };
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Node*> copy = byValue(s.instantiate(tmpl, nullptr));
+        for (size_t i = 0; i < copy.size(); ++i) {
+            auto* p = copy[i]->getComponent<Probe>();
+            EXPECT_EQ(p->friendNode.get(), copy[copy.size() - 1 - i]) << "round " << round << " node " << i;
+            EXPECT_EQ(p->friendProbe.get(), copy[(i + 3) % copy.size()]->getComponent<Probe>())
+                << "round " << round << " node " << i;
+        }
+    }
+}
+
 TEST(Scene, DestroyIsDeferredButHandlesSeeItGoneAtOnce) {
     Scene s;
     std::vector<std::string> log;

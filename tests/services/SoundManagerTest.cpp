@@ -68,6 +68,23 @@ TEST_F(Sound, InstanceLivesOnTheCameraAndInitRunsOnce) {
     EXPECT_NEAR(music().time(), 0.5f, 0.05f) << "a second Init changes nothing";
 }
 
+TEST_F(Sound, AKeptHandleFollowsTheServiceToANewCamera) {
+    engine::CompRef<SoundManager> kept;
+    SoundManager* first = SoundManager::Instance(*scene, kept);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, SoundManager::Instance(*scene));
+    EXPECT_EQ(SoundManager::Instance(*scene, kept), first);
+
+    // A scene change: the camera goes, with its service, and another takes its place.
+    scene->destroy(*scene->find("Main Camera"));
+    scene->flushDestroyed();
+    EXPECT_EQ(SoundManager::Instance(*scene, kept), nullptr) << "no camera, no service";
+    engine::Node& camera = scene->createNode("Main Camera");
+    SoundManager* second = SoundManager::Instance(*scene, kept);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(&second->node(), &camera);
+}
+
 TEST_F(Sound, RequestsBeforeInitPlayNothing) {
     SoundManager& s = sound();
     s.PlayBGM(SoundName::cirmusic, 1);

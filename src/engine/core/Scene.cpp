@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <spdlog/spdlog.h>
-#include <unordered_map>
 
 namespace engine {
 
@@ -25,26 +24,31 @@ template <class Fn> void guarded(Component& c, const char* what, Fn&& fn) {
 
 class CopyMap final : public RefVisitor {
 public:
-    explicit CopyMap(const std::vector<std::pair<const Node*, Node*>>& pairs) {
-        for (auto& [src, dst] : pairs)
-            map_[src] = dst;
+    // Sorted by source: a prefab is a handful of nodes, and a hash map would cost more to build
+    // than its lookups save.
+    explicit CopyMap(std::vector<std::pair<const Node*, Node*>>& pairs) : pairs_(pairs) {
+        std::sort(pairs_.begin(), pairs_.end());
     }
     void visit(NodeRef& ref) override {
-        auto it = map_.find(ref.get());
-        if (it != map_.end()) ref = NodeRef(it->second);
+        if (Node* to = copyOf(ref.get())) ref = NodeRef(to);
     }
     Component* mapComponent(Component* c) override {
-        auto it = map_.find(&c->node());
-        if (it == map_.end()) return c;
+        Node* to = copyOf(&c->node());
+        if (!to) return c;
         const auto& from = c->node().components();
-        const auto& to = it->second->components();
-        for (size_t i = 0; i < from.size() && i < to.size(); ++i)
-            if (from[i].get() == c) return to[i].get();
+        const auto& mine = to->components();
+        for (size_t i = 0; i < from.size() && i < mine.size(); ++i)
+            if (from[i].get() == c) return mine[i].get();
         return c;
     }
 
 private:
-    std::unordered_map<const Node*, Node*> map_;
+    Node* copyOf(const Node* src) const {
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), src,
+                                   [](const auto& p, const Node* n) { return p.first < n; });
+        return it != pairs_.end() && it->first == src ? it->second : nullptr;
+    }
+    std::vector<std::pair<const Node*, Node*>>& pairs_;
 };
 
 } // namespace
@@ -180,39 +184,48 @@ void Scene::forEachNode(const std::function<void(Node&)>& fn) const {
     }
 }
 
-Node& Scene::copyTree(const Node& src, Node* parent, std::vector<std::pair<const Node*, Node*>>& map) {
-    Node& n = createNode(src.name_, parent);
+Node& Scene::copyTree(const Node& src, std::string name, Node* parent,
+                      std::vector<std::pair<const Node*, Node*>>& map) {
+    Node& n = createNode(std::move(name), parent);
     n.tag_ = src.tag_;
     n.pos_ = src.pos_;
     n.rot_ = src.rot_;
-    n.cacheTurn();
+    // The turn's cached trigonometry comes with it: the same turn gives the same sums.
+    n.rotDeg_ = src.rotDeg_, n.rotCos_ = src.rotCos_, n.rotSin_ = src.rotSin_;
     n.scale_ = src.scale_;
     n.markTransformDirty();
     n.activeSelf_ = src.activeSelf_;
     map.emplace_back(&src, &n);
+    n.components_.reserve(src.components_.size());
     for (auto& c : src.components_) {
         if (c->removed_) continue;
         std::unique_ptr<Component> copy = c->clone();
         copy->node_ = &n;
         n.components_.push_back(std::move(copy));
     }
+    n.children_.reserve(src.children_.size());
     for (Node* c : src.children_)
-        if (!c->destroyPending_) copyTree(*c, &n, map);
+        if (!c->destroyPending_) copyTree(*c, c->name_, &n, map);
     return n;
 }
 
 Node& Scene::instantiate(const Node& tmpl, Node* parent) {
-    std::vector<std::pair<const Node*, Node*>> map;
+    // Kept between calls so a copy allocates only its nodes and components; a callback that
+    // instantiates while this one runs takes a fresh list.
+    std::vector<std::pair<const Node*, Node*>> map = std::move(copyMap_);
+    map.clear();
     // Build detached and inactive so no callback sees a half-wired copy.
-    Node& root = copyTree(tmpl, nullptr, map);
+    Node& root = copyTree(tmpl, tmpl.name_ + "(Clone)", nullptr, map);
     bool wantActive = root.activeSelf_;
     root.activeSelf_ = false;
     root.refreshActive(false);
-    root.name_ = tmpl.name_ + "(Clone)";
-    CopyMap visitor(map);
-    for (auto& [src, dst] : map)
-        for (auto& c : dst->components_)
-            visitRefs(*c, visitor);
+    {
+        CopyMap visitor(map);
+        for (auto& [src, dst] : map)
+            for (auto& c : dst->components_)
+                visitRefs(*c, visitor);
+    }
+    copyMap_ = std::move(map);
     if (parent) root.setParent(parent);
     root.activeSelf_ = wantActive;
     root.refreshActive(parent ? parent->activeInHierarchy_ : true);

@@ -96,13 +96,15 @@ private:
         uint32_t gen = 1;
     };
     void runStarts();
-    Node& copyTree(const Node& src, Node* parent, std::vector<std::pair<const Node*, Node*>>& map);
+    Node& copyTree(const Node& src, std::string name, Node* parent,
+                   std::vector<std::pair<const Node*, Node*>>& map);
     void release(Node& node);
     const std::vector<Component*>& order() const;
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Node*> roots_;
+    std::vector<std::pair<const Node*, Node*>> copyMap_;
     std::vector<NodeRef> pendingDestroy_;
     std::vector<Component*> pendingRemove_;
     mutable std::vector<Component*> order_;
