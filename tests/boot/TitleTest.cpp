@@ -126,10 +126,6 @@ TEST_F(Match, TheOverlayFillsIn200StepsAndSwitchesOnce) {
     EXPECT_EQ(copies("jiazai(Clone)"), 0) << "every overlay removes itself";
 }
 
-} // namespace
-
-namespace {
-
 // The caption and the bar sit inside the loading card, clear of its rounded edge, caption above.
 TEST_F(Match, TheLoadingCardHoldsItsCaptionAndBar) {
     begin();

@@ -97,7 +97,11 @@ struct Color {
 struct Affine2D {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     static Affine2D trs(Vec2 t, float deg, Vec2 s) {
-        float r = deg * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+        float r = deg * kDegToRad;
+        return trs(t, std::cos(r), std::sin(r), s);
+    }
+    // The same with the turn's cosine and sine already known.
+    static Affine2D trs(Vec2 t, float cs, float sn, Vec2 s) {
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
     Affine2D operator*(const Affine2D& o) const {

@@ -132,7 +132,7 @@ void Node::setLocalRotation(Quat q) {
 }
 
 void Node::cacheTurn() {
-    // The same sums as Affine2D::trs, so a matrix made from the cache is the one it would make.
+    // The same sums as Affine2D::trs from degrees, so a matrix made from the cache is the one it would make.
     rotDeg_ = rot_.degrees();
     float r = rotDeg_ * kDegToRad;
     rotCos_ = std::cos(r), rotSin_ = std::sin(r);
@@ -145,7 +145,7 @@ void Node::setLocalScale(Vec3 s) {
 }
 
 Affine2D Node::localMatrix() const {
-    return {rotCos_ * scale_.x, rotSin_ * scale_.x, -rotSin_ * scale_.y, rotCos_ * scale_.y, pos_.x, pos_.y};
+    return Affine2D::trs(pos_.xy(), rotCos_, rotSin_, scale_.xy());
 }
 
 Affine2D Node::worldMatrix() const {
