@@ -48,6 +48,19 @@ TEST_P(ContactKinds, BodiesCreatedTouchingEnterOnTheFirstStep) {
     EXPECT_THAT(stepLog(), UnorderedElementsAre(ev("ball", "Enter", "wall"), ev("wall", "Enter", "ball")));
 }
 
+// Steps with nothing that could meet a collider leave its fixture where it was; the first body to
+// come must still find it where its node went, and nothing where it was.
+TEST_P(ContactKinds, AColliderMovedWhileNoBodyCouldMeetItIsWhereItWentWhenOneComes) {
+    Node& wall = box("wall", {0, 0}, {1, 1}, GetParam().trigger);
+    for (int i = 1; i <= 10; ++i) {
+        wall.setLocalPosition({0.5f * static_cast<float>(i), 0, 0});
+        step();
+    }
+    ball("ball", {4.2f, 0});
+    ball("where it was", {0, 0});
+    EXPECT_THAT(stepLog(), UnorderedElementsAre(ev("ball", "Enter", "wall"), ev("wall", "Enter", "ball")));
+}
+
 TEST_P(ContactKinds, ReportsTheOtherNodeItsTagAndWhereTheyTouch) {
     Node& wall = box("wall", {0, 0}, {1, 1}, GetParam().trigger);
     wall.setTag("障碍");

@@ -337,6 +337,7 @@ void Animator::checkTransitions() {
 }
 
 void Animator::fire(const std::vector<const ClipEvent*>& events) {
+    if (events.empty()) return;
     auto* bindings = scene().service<Bindings>();
     for (const ClipEvent* e : events) {
         Node* target = e->target.empty() ? &node() : node().find(e->target);

@@ -183,12 +183,12 @@ Collider2D* PhysicsWorld::colliderById(uint32_t id) const {
 
 // --- keeping Box2D in step with the nodes ---------------------------------------------------
 
-void PhysicsWorld::sync() {
+void PhysicsWorld::sync(bool colliders) {
     // Bodies first, so colliders find their owners' bodies; syncing moves no node.
     Versions versions;
     for (size_t i = 0; i < bodies_.size(); ++i)
         syncBody(*bodies_[i], versions.of(bodies_[i]->node()));
-    for (size_t i = 0; i < colliders_.size(); ++i)
+    for (size_t i = 0; colliders && i < colliders_.size(); ++i)
         syncCollider(*colliders_[i], versions.of(colliders_[i]->node()));
     for (RigidBody2D* rb : bodies_) {
         if (rb->live_.massDirty) applyMass(*rb);
@@ -470,7 +470,11 @@ void PhysicsWorld::fixedStep(Scene& scene) {
 }
 
 void PhysicsWorld::step(float dt) {
-    sync();
+    // Box2D pairs a fixture only with one on a dynamic body: without such a body a step meets
+    // nothing, and colliders (a field of wandering cats' own) are placed at the next query instead.
+    bool meets = std::any_of(bodies_.begin(), bodies_.end(),
+                             [](const RigidBody2D* rb) { return rb->type_ == BodyType::Dynamic; });
+    sync(meets);
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     writeBack();
     contacts_.collect(*world_);

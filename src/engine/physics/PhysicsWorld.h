@@ -79,8 +79,9 @@ public:
     // the scene's ui::PointerGate decides.
     void setPointerBlocked(std::function<bool()> fn) { pointerBlocked_ = std::move(fn); }
 
-    // Brings every body and collider up to date with its node and settings; queries call it.
-    void sync();
+    // Brings every body and collider up to date with its node and settings; queries call it, a
+    // step calls it for bodies alone when nothing could meet a collider.
+    void sync(bool colliders = true);
     b2World& box2d() { return *world_; }
     Scene& scene() const { return scene_; }
 
