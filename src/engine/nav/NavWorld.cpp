@@ -352,9 +352,15 @@ void NavWorld::steer(NavAgent& a, Walker& w) {
     if (w.going) {
         while (w.corner < w.corners.size() && (w.corners[w.corner] - w.at.point).length() <= kCornerReached)
             ++w.corner;
-        float left = std::max(0.0f, distanceLeft(w) - a.stoppingDistance_);
-        float cap = std::max(std::sqrt(2.0f * std::max(w.acceleration, 0.01f) * left), 0.05f);
-        float speed = std::min(w.speed, cap);
+        // Braking to stop in time only matters near the end, and the way left is never shorter than
+        // the straight line to it: only then is the way measured.
+        float brake = 2.0f * std::max(w.acceleration, 0.01f), speed = w.speed;
+        Vec2 end = w.corners.empty() ? w.target.point : w.corners.back();
+        float room = (end - w.at.point).length() - a.stoppingDistance_;
+        if (room * brake <= speed * speed * 1.01f + 1e-4f) {
+            float left = std::max(0.0f, distanceLeft(w) - a.stoppingDistance_);
+            speed = std::min(speed, std::max(std::sqrt(brake * left), 0.05f));
+        }
         w.desiredSpeed = speed;
         if (w.corner < w.corners.size()) {
             Vec2 to = w.corners[w.corner] - w.at.point;
