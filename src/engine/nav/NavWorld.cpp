@@ -25,9 +25,10 @@ constexpr float kCornerReached = 0.01f;
 // Steps between one walker's fresh looks at its way (it looks again whenever it enters another
 // polygon), the walkers taking turns: being pushed aside can make a shorter way than the planned one.
 constexpr uint64_t kReplanEvery = 30;
-// Steps between one walker's samplings of a way round the others, and between full looks for
-// everyone's nearest neighbours.
-constexpr uint64_t kAvoidEvery = 3;
+// Steps a walker keeps to a way round the others before it samples another, and between full looks
+// for everyone's nearest neighbours. Cats crossing a field change course slowly: a way kept for eight
+// steps spreads them the same as one sampled every third.
+constexpr uint64_t kAvoidEvery = 8;
 constexpr uint64_t kNeighboursEvery = 2;
 // Overlaps left after pushing agents apart this many times are left for the next step.
 constexpr int kPushPasses = 4;
@@ -48,8 +49,8 @@ float reachOf(const NavWorld::Walker& w) {
 
 } // namespace
 
-// Agents walking an open field around a few others: 45 velocity samples a step instead of the
-// default 75 pick the same ways round each other and still reach goals against a wall.
+// Agents walking an open field around a few others: 30 velocity samples (two refinements of 15)
+// instead of the default 75 pick the same ways round each other and still reach goals against a wall.
 dtObstacleAvoidanceParams NavWorld::avoidanceParams() {
     dtObstacleAvoidanceParams p{};
     p.velBias = 0.4f;
@@ -61,7 +62,7 @@ dtObstacleAvoidanceParams NavWorld::avoidanceParams() {
     p.gridSize = 33;
     p.adaptiveDivs = 7;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 3;
+    p.adaptiveDepth = 2;
     return p;
 }
 
@@ -163,7 +164,7 @@ void NavWorld::step(float dt) {
     for (NavAgent* a : agents_)
         if (a->live_.index >= 0) steer(*a, walkers_[a->live_.index]);
     for (NavAgent* a : agents_)
-        if (a->live_.index >= 0) chooseVelocity(*a, walkers_[a->live_.index]);
+        if (a->live_.index >= 0) chooseVelocity(walkers_[a->live_.index]);
     for (int i : moving_)
         accelerate(walkers_[i], dt);
     pushApart();
@@ -254,6 +255,7 @@ void NavWorld::requestMove(NavAgent& a) {
     L.requestPending = false;
     w.going = false;
     w.corners.clear();
+    w.avoidedAt = 0; // a way round kept for the last goal would lead off towards it
     if (!a.destination_) L.target.reset();
     if (!a.destination_ || a.stopped_ || L.arrived) return;
     // Anywhere on the map counts: a point in a hole or off the map heads for the nearest walkable one.
@@ -287,43 +289,57 @@ void NavWorld::findNeighbours() {
         w.neighbourDist[k] = d;
         w.neighbourCount = std::min(n + 1, kNeighbours);
     };
-    // Who is nearest changes slowly: between full looks each agent measures again only the few it
-    // has, unless agents came or went.
-    if (!agentsChanged_ && stepCount_ % kNeighboursEvery != 0) {
-        for (int i : moving_) {
-            Walker& w = walkers_[i];
-            int had[kNeighbours], n = w.neighbourCount;
-            std::copy(w.neighbours, w.neighbours + n, had);
-            w.neighbourCount = 0;
-            for (int k = 0; k < n; ++k) {
-                Vec2 d = walkers_[had[k]].at.point - w.at.point;
-                if (float dd = d.dot(d); dd < w.reach2) offer(w, had[k], dd);
-            }
-        }
-    } else {
-        agentsChanged_ = false;
+    // Who is nearest changes slowly: each agent first measures again the few it has, and only every
+    // few steps (or when agents came or went) looks at everyone else too.
+    bool full = agentsChanged_ || stepCount_ % kNeighboursEvery == 0;
+    if (agentsChanged_)
         for (int i : moving_)
             walkers_[i].neighbourCount = 0;
-        findAllNeighbours(offer);
+    agentsChanged_ = false;
+    for (int i : moving_) {
+        Walker& w = walkers_[i];
+        int had[kNeighbours], n = w.neighbourCount;
+        std::copy(w.neighbours, w.neighbours + n, had);
+        w.neighbourCount = 0;
+        for (int k = 0; k < n; ++k) {
+            Vec2 d = walkers_[had[k]].at.point - w.at.point;
+            if (float dd = d.dot(d); dd < w.reach2) offer(w, had[k], dd);
+        }
+    }
+    if (full) {
+        // Positions side by side, each with the squared distance a newcomer must beat: the reach until
+        // the walker's list is full, then its farthest kept. With the lists already near right, few
+        // pairs pass.
+        auto beat = [](const Walker& w) {
+            return w.neighbourCount == kNeighbours ? w.neighbourDist[kNeighbours - 1] : w.reach2;
+        };
+        spots_.clear();
+        for (int i : moving_)
+            spots_.push_back({walkers_[i].at.point, beat(walkers_[i])});
+        auto take = [&](size_t to, size_t from, float dd) {
+            Walker& w = walkers_[moving_[to]];
+            int other = moving_[from];
+            if (std::find(w.neighbours, w.neighbours + w.neighbourCount, other) !=
+                w.neighbours + w.neighbourCount)
+                return;
+            offer(w, other, dd);
+            spots_[to].beat = beat(w);
+        };
+        for (size_t i = 0; i < spots_.size(); ++i) {
+            Vec2 at = spots_[i].at;
+            for (size_t j = i + 1; j < spots_.size(); ++j) {
+                Vec2 d = spots_[j].at - at;
+                float dd = d.dot(d);
+                if (dd < spots_[i].beat) take(i, j, dd);
+                if (dd < spots_[j].beat) take(j, i, dd);
+            }
+        }
     }
     // Squared distances while looking, the few kept made plain after.
     for (int i : moving_) {
         Walker& w = walkers_[i];
         for (int k = 0; k < w.neighbourCount; ++k)
             w.neighbourDist[k] = std::sqrt(w.neighbourDist[k]);
-    }
-}
-
-template <class Offer> void NavWorld::findAllNeighbours(Offer&& offer) {
-    for (size_t i = 0; i < moving_.size(); ++i) {
-        Walker& a = walkers_[moving_[i]];
-        for (size_t j = i + 1; j < moving_.size(); ++j) {
-            Walker& b = walkers_[moving_[j]];
-            Vec2 d = b.at.point - a.at.point;
-            float dd = d.dot(d);
-            if (dd < a.reach2) offer(a, moving_[j], dd);
-            if (dd < b.reach2) offer(b, moving_[i], dd);
-        }
     }
 }
 
@@ -336,9 +352,15 @@ void NavWorld::steer(NavAgent& a, Walker& w) {
     if (w.going) {
         while (w.corner < w.corners.size() && (w.corners[w.corner] - w.at.point).length() <= kCornerReached)
             ++w.corner;
-        float left = std::max(0.0f, distanceLeft(w) - a.stoppingDistance_);
-        float cap = std::max(std::sqrt(2.0f * std::max(w.acceleration, 0.01f) * left), 0.05f);
-        float speed = std::min(w.speed, cap);
+        // Braking to stop in time only matters near the end, and the way left is never shorter than
+        // the straight line to it: only then is the way measured.
+        float brake = 2.0f * std::max(w.acceleration, 0.01f), speed = w.speed;
+        Vec2 end = w.corners.empty() ? w.target.point : w.corners.back();
+        float room = (end - w.at.point).length() - a.stoppingDistance_;
+        if (room * brake <= speed * speed * 1.01f + 1e-4f) {
+            float left = std::max(0.0f, distanceLeft(w) - a.stoppingDistance_);
+            speed = std::min(speed, std::max(std::sqrt(brake * left), 0.05f));
+        }
         w.desiredSpeed = speed;
         if (w.corner < w.corners.size()) {
             Vec2 to = w.corners[w.corner] - w.at.point;
@@ -374,21 +396,19 @@ void NavWorld::steer(NavAgent& a, Walker& w) {
     }
 }
 
-// Round any neighbour the agent would run into.
-void NavWorld::chooseVelocity(NavAgent& a, Walker& w) {
+// Round any neighbour the agent would run into. A way round changes little from one step to the
+// next: a walker keeps the one it sampled for a few steps without looking again.
+void NavWorld::chooseVelocity(Walker& w) {
     w.want = w.dvel;
-    if (!w.going || !onCollisionCourse(w)) return;
-    // A way round changes little from one step to the next: each walker samples one every few
-    // steps, in turns, and keeps to it in between.
-    bool turn = (stepCount_ + static_cast<uint64_t>(a.live_.index)) % kAvoidEvery == 0;
-    bool fresh = w.avoidedAt != 0 && stepCount_ + 1 - w.avoidedAt < kAvoidEvery;
-    if (turn || !fresh) {
-        avoid(w, w.desiredSpeed, w.want);
-        w.avoided = w.want;
-        w.avoidedAt = stepCount_ + 1;
-    } else {
+    if (!w.going) return;
+    if (w.avoidedAt != 0 && stepCount_ + 1 - w.avoidedAt < kAvoidEvery) {
         w.want = w.avoided;
+        return;
     }
+    if (!onCollisionCourse(w)) return;
+    avoid(w, w.desiredSpeed, w.want);
+    w.avoided = w.want;
+    w.avoidedAt = stepCount_ + 1;
 }
 
 // At most the agent's acceleration away from the way it was going.
@@ -416,7 +436,8 @@ bool NavWorld::onCollisionCourse(const Walker& w) const {
             float vv = v.dot(v);
             if (vv < 1e-8f) continue;
             float t = std::clamp(d.dot(v) / vv, 0.0f, kHorizon);
-            if ((d - v * t).length() < reach) return true;
+            Vec2 miss = d - v * t;
+            if (miss.dot(miss) < reach * reach) return true;
         }
     }
     return false;
@@ -499,14 +520,16 @@ void NavWorld::writeBack(NavAgent& a, float dt) {
     const Walker& w = walkers_[a.live_.index];
     Node& n = a.node();
     Vec3 at = n.worldPosition();
-    if (w.at.point != at.xy()) n.setWorldPosition({w.at.point, at.z});
+    bool moved = w.at.point != at.xy();
+    if (moved) n.setWorldPosition({w.at.point, at.z});
     if (a.updateRotation_ && w.vel.length() > 1e-3f) {
         float now = n.worldRotationDeg();
         float turn = wrapDegrees(std::atan2(w.vel.y, w.vel.x) * kRadToDeg - now);
         float most = std::max(0.0f, a.angularSpeed_) * dt;
         n.setWorldRotationDeg(now + std::clamp(turn, -most, most));
     }
-    a.live_.writtenPos = n.worldPosition().xy();
+    // Turning leaves the node where it is: only a move needs its place read back.
+    a.live_.writtenPos = moved ? n.worldPosition().xy() : at.xy();
     a.live_.written = true;
 }
 
@@ -515,6 +538,10 @@ bool NavWorld::checkArrival(NavAgent& a) {
     if (!a.destination_ || a.stopped_ || L.arrived || L.requestPending) return false;
     Walker& w = walkers_[L.index];
     if (!w.going) return false;
+    // The way left is never shorter than the straight line to its end, which is cheaper to measure.
+    float near = std::max({a.stoppingDistance_, kArriveTolerance, a.radius_ + kArriveTolerance});
+    Vec2 end = w.corners.empty() ? w.target.point : w.corners.back();
+    if ((end - w.at.point).length() > near + 1e-3f) return false;
     float left = a.remainingDistance();
     // Goals on the map's edge cannot quite be reached: close and at a standstill counts too.
     bool settled = left <= a.radius_ + kArriveTolerance && w.vel.length() < 0.05f;

@@ -82,9 +82,8 @@ private:
     void requestMove(NavAgent& a);
     void plan(Walker& w);
     void findNeighbours();
-    template <class Offer> void findAllNeighbours(Offer&& offer);
     void steer(NavAgent& a, Walker& w);
-    void chooseVelocity(NavAgent& a, Walker& w);
+    void chooseVelocity(Walker& w);
     void accelerate(Walker& w, float dt);
     bool onCollisionCourse(const Walker& w) const;
     void avoid(Walker& w, float vmax, Vec2& want);
@@ -98,6 +97,11 @@ private:
     std::vector<Walker> walkers_; // by agent index; slots are reused
     std::vector<int> moving_;     // indices of the active walkers, this step
     std::vector<Vec2> pushes_;
+    struct Spot {
+        Vec2 at;
+        float beat = 0;
+    };
+    std::vector<Spot> spots_;   // the moving walkers side by side, for the full look for neighbours
     bool agentsChanged_ = true; // since the last full look for neighbours
     std::unique_ptr<dtObstacleAvoidanceQuery> avoidance_;
     std::vector<NavAgent*> agents_;
