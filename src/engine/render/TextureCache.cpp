@@ -458,21 +458,31 @@ SDL_Texture* TextureCache::get(const std::string& path, int w, int h, bool make)
 SDL_Texture* TextureCache::get(Ref& ref, const std::string& path, int w, int h, bool make) {
     if (path.empty() || !sdl_) return nullptr;
     // Most sprites ask for the size they asked for last frame: only its stamp moves on.
-    if (!making_ && ref.cache_ == id_ && ref.source_ && ref.askedW_ == w && ref.askedH_ == h &&
-        ref.path_ == path) {
-        auto& sizes = ref.source_->sizes;
-        if (ref.at_ < sizes.size() && sizes[ref.at_].w == ref.w_ && sizes[ref.at_].h == ref.h_ &&
-            !sizes[ref.at_].making && (!make || sizes[ref.at_].texture)) {
-            sizes[ref.at_].lastUsed = frame_;
-            return make ? sizes[ref.at_].texture : nullptr;
+    if (ref.path_ == path)
+        if (Sized* z = lastAsked(ref, w, h, make)) {
+            z->lastUsed = frame_;
+            return make ? z->texture : nullptr;
         }
-    }
     Source& src = source(ref, path);
     size_t at = SIZE_MAX;
     SDL_Texture* t = get(src, w, h, make, &at);
     ref.askedW_ = w, ref.askedH_ = h, ref.at_ = at;
     if (at < src.sizes.size()) ref.w_ = src.sizes[at].w, ref.h_ = src.sizes[at].h;
     return t;
+}
+
+TextureCache::Sized* TextureCache::lastAsked(Ref& ref, int w, int h, bool make) {
+    if (making_ || ref.cache_ != id_ || !ref.source_ || ref.askedW_ != w || ref.askedH_ != h) return nullptr;
+    auto& sizes = ref.source_->sizes;
+    if (ref.at_ >= sizes.size()) return nullptr;
+    Sized& z = sizes[ref.at_];
+    return z.w == ref.w_ && z.h == ref.h_ && !z.making && (!make || z.texture) ? &z : nullptr;
+}
+
+bool TextureCache::touch(Ref& ref, int w, int h) {
+    Sized* z = sdl_ ? lastAsked(ref, w, h, false) : nullptr;
+    if (z) z->lastUsed = frame_;
+    return z;
 }
 
 SDL_Texture* TextureCache::get(Source& src, int w, int h, bool make, size_t* exactAt) {
@@ -790,6 +800,13 @@ void TextureCache::endFrame() {
         });
     }
     ++frame_;
+}
+
+size_t TextureCache::sizeCount() const {
+    size_t n = 0;
+    for (auto& [path, s] : sources_)
+        n += s.sizes.size();
+    return n;
 }
 
 size_t TextureCache::textureCount() const {

@@ -58,6 +58,12 @@ public:
     // raster, which the first drawn frame makes; it returns null.
     SDL_Texture* get(const std::string& path, int w, int h, bool make = true);
     SDL_Texture* get(Ref& ref, const std::string& path, int w, int h, bool make = true);
+    // The size last asked for through ref, asked again without a raster by a caller that knows its path
+    // is the same: only the size's stamp moves, as get's would. False when get must look (another size,
+    // the size gone or moved, rasters being made).
+    bool touch(Ref& ref, int w, int h);
+    // Whether ref holds an entry of this cache, so the image's own size read through it stays good.
+    bool holds(const Ref& ref) const { return ref.cache_ == id_ && ref.source_; }
     // Between these, every SVG size asked for without its raster (a get with make false) is made
     // on worker threads as it is named: a first frame needs dozens, and one after another they are
     // most of its wait. finishMaking waits for them; a get that makes waits too.
@@ -105,6 +111,8 @@ public:
     // Called once a frame: sizes unused for a few seconds are released.
     void endFrame();
     size_t textureCount() const;
+    // Sizes held, with their rasters or not yet.
+    size_t sizeCount() const;
     // Bytes of pixels held in textures this cache made (4 a pixel).
     size_t liveBytes() const;
     // At most this many bytes in blit surfaces and their stretches (run-length encoded ones hold less).
@@ -148,6 +156,8 @@ private:
     Source& source(Ref& ref, const std::string& path);
     // exactAt: where the size asked for was found without snapping it (SIZE_MAX otherwise).
     SDL_Texture* get(Source& src, int w, int h, bool make, size_t* exactAt = nullptr);
+    // The size ref asked for last when it is still where it was found (null otherwise).
+    Sized* lastAsked(Ref& ref, int w, int h, bool make);
     SDL_Texture* rasterise(Source& src, int w, int h);
     void queue(const Source& src, Sized& z);
     SDL_Texture* upload(SDL_Surface* s);

@@ -81,9 +81,23 @@ void Text::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
         render::layoutText(*f, chars_, {size, alignment, lineSpacing, wrap}, l.rect, size / px, mesh_);
         built_ = key;
         dirty_ = false;
+        ++layouts_;
     }
-    work_ = mesh_;
-    render::applyMeshEffects(node(), work_);
+    // Effects change the mesh anew every draw (and may keep state doing it); without any, the mesh
+    // drawn is the one laid out, copied once.
+    uint64_t structure = node().scene().structureVersion();
+    if (effectsAt_ != structure) {
+        const auto& comps = node().components();
+        effects_ = std::any_of(comps.begin(), comps.end(), [](const auto& k) {
+            return componentCast<render::MeshEffect>(k.get()) && k->isActiveAndEnabled();
+        });
+        effectsAt_ = structure;
+    }
+    if (effects_ || workOf_ != layouts_) {
+        work_ = mesh_;
+        if (effects_) render::applyMeshEffects(node(), work_);
+        workOf_ = effects_ ? 0 : layouts_;
+    }
     render::drawTextMesh(ctx, *f, work_, l.toPixels, c);
 }
 
