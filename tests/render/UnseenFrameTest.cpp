@@ -2,6 +2,8 @@
 // drawing every frame shows, though a growing sprite's raster sizes and a waving text depend on history.
 #include "render/Harness.h"
 
+#include "engine/core/ConfigContext.h"
+#include "engine/io/FieldsJson.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -102,6 +104,15 @@ const Change kChanges[] = {
          h.node("pen/kitten")
              .getComponent<render::SpriteRenderer>()
              ->setSprite(i / 20 % 2 ? "sprites/showcase/spark" : "sprites/showcase/knob");
+     }},
+    // Scene data read into the sprite as it runs: the knob's size is let go a while later.
+    {"the kitten is given another image as scene data",
+     [](Harness& h, int i) {
+         if (i != 5) return;
+         Node& kitten = h.node("pen/kitten");
+         ConfigContext ctx(*h.scene, kitten);
+         json::configure(*kitten.getComponent<render::SpriteRenderer>(),
+                         {{"sprite", "sprites/showcase/spark"}}, ctx);
      }},
     // Long enough for the cat's many sizes to be let go while nobody looks.
     {"the cat hides a while", [](Harness& h, int i) { h.node("cat").setActive(i < 50 || i > 95); }},

@@ -111,7 +111,7 @@ bool blitDirect(DrawContext& ctx, SDL_Surface* from, const SDL_Rect& src, const 
 
 } // namespace
 
-Affine2D DrawContext::view(float z) const {
+Affine2D DrawContext::viewAt(float z) const {
     if (!camera) return {};
     if (camera != viewCamera || z != viewZ) {
         viewCamera = camera, viewZ = z;

@@ -471,20 +471,6 @@ SDL_Texture* TextureCache::get(Ref& ref, const std::string& path, int w, int h, 
     return t;
 }
 
-TextureCache::Sized* TextureCache::lastAsked(Ref& ref, int w, int h, bool make) {
-    if (making_ || ref.cache_ != id_ || !ref.source_ || ref.askedW_ != w || ref.askedH_ != h) return nullptr;
-    auto& sizes = ref.source_->sizes;
-    if (ref.at_ >= sizes.size()) return nullptr;
-    Sized& z = sizes[ref.at_];
-    return z.w == ref.w_ && z.h == ref.h_ && !z.making && (!make || z.texture) ? &z : nullptr;
-}
-
-bool TextureCache::touch(Ref& ref, int w, int h) {
-    Sized* z = sdl_ ? lastAsked(ref, w, h, false) : nullptr;
-    if (z) z->lastUsed = frame_;
-    return z;
-}
-
 SDL_Texture* TextureCache::get(Source& src, int w, int h, bool make, size_t* exactAt) {
     if (!src.ok) return nullptr;
     if (!src.svg) return src.texture;
@@ -513,6 +499,8 @@ SDL_Texture* TextureCache::get(Source& src, int w, int h, bool make, size_t* exa
         if (it == src.sizes.end()) {
             src.lastNewSize = frame_;
             src.sizes.push_back({nullptr, rw, rh, 0});
+            // Many sizes are kept for less time, so the others may be due sooner.
+            sizesDue_ = 0;
             it = src.sizes.end() - 1;
         }
     }
@@ -788,16 +776,23 @@ void TextureCache::endFrame() {
     });
     askedLast_.swap(askedNow_);
     askedNow_.clear();
-    for (auto& [path, src] : sources_) {
-        uint64_t keep = src.sizes.size() > kManySizes ? kUnusedManyFrames : kUnusedFrames;
-        std::erase_if(src.sizes, [&](const Sized& z) {
-            if (z.lastUsed + keep >= frame_) return false;
-            if (!z.texture) return true;
-            forgetUpright(z.texture);
-            opaque_.erase(z.texture);
-            release(z.texture);
-            return true;
-        });
+    if (frame_ >= sizesDue_) {
+        // Stamps only move on, so the earliest a size kept now can go stays good until a size is added.
+        sizesDue_ = UINT64_MAX;
+        for (auto& [path, src] : sources_) {
+            uint64_t keep = src.sizes.size() > kManySizes ? kUnusedManyFrames : kUnusedFrames;
+            std::erase_if(src.sizes, [&](const Sized& z) {
+                if (z.lastUsed + keep >= frame_) {
+                    sizesDue_ = std::min(sizesDue_, z.lastUsed + keep + 1);
+                    return false;
+                }
+                if (!z.texture) return true;
+                forgetUpright(z.texture);
+                opaque_.erase(z.texture);
+                release(z.texture);
+                return true;
+            });
+        }
     }
     ++frame_;
 }

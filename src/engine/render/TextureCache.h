@@ -61,7 +61,11 @@ public:
     // The size last asked for through ref, asked again without a raster by a caller that knows its path
     // is the same: only the size's stamp moves, as get's would. False when get must look (another size,
     // the size gone or moved, rasters being made).
-    bool touch(Ref& ref, int w, int h);
+    bool touch(Ref& ref, int w, int h) {
+        Sized* z = sdl_ ? lastAsked(ref, w, h, false) : nullptr;
+        if (z) z->lastUsed = frame_;
+        return z;
+    }
     // Whether ref holds an entry of this cache, so the image's own size read through it stays good.
     bool holds(const Ref& ref) const { return ref.cache_ == id_ && ref.source_; }
     // Between these, every SVG size asked for without its raster (a get with make false) is made
@@ -157,7 +161,14 @@ private:
     // exactAt: where the size asked for was found without snapping it (SIZE_MAX otherwise).
     SDL_Texture* get(Source& src, int w, int h, bool make, size_t* exactAt = nullptr);
     // The size ref asked for last when it is still where it was found (null otherwise).
-    Sized* lastAsked(Ref& ref, int w, int h, bool make);
+    Sized* lastAsked(Ref& ref, int w, int h, bool make) {
+        if (making_ || ref.cache_ != id_ || !ref.source_ || ref.askedW_ != w || ref.askedH_ != h)
+            return nullptr;
+        auto& sizes = ref.source_->sizes;
+        if (ref.at_ >= sizes.size()) return nullptr;
+        Sized& z = sizes[ref.at_];
+        return z.w == ref.w_ && z.h == ref.h_ && !z.making && (!make || z.texture) ? &z : nullptr;
+    }
     SDL_Texture* rasterise(Source& src, int w, int h);
     void queue(const Source& src, Sized& z);
     SDL_Texture* upload(SDL_Surface* s);
@@ -216,6 +227,8 @@ private:
     };
     std::unordered_map<const void*, Scratch> scratch_;
     uint64_t frame_ = 1;
+    // No size is let go before this frame: most frames let none go, and need not look.
+    uint64_t sizesDue_ = 0;
     std::unique_ptr<Making> making_;
 };
 

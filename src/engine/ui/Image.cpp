@@ -24,6 +24,8 @@ void Image::describe(FieldList<Image>& f) {
         "sprite", [](const Image& i) { return i.sprite(); },
         [](Image& i, const std::string& v) { i.setSprite(v); });
     f.read([](Image& i, const nlohmann::json& j, ConfigContext&) {
+        // Scene data writes the path past setSprite.
+        ++i.spriteVersion_;
         std::string t = json::readString(j, "imageType", "");
         if (!t.empty()) i.type = t == "sliced" ? Type::Sliced : t == "filled" ? Type::Filled : Type::Simple;
         std::string m = json::readString(j, "fillMethod", "");

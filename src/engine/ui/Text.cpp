@@ -74,15 +74,8 @@ void Text::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
         fitFor_ = fitFor;
     }
     float size = fitted_;
-    render::FontFace* f = face(size, unitPx, px);
-    if (!f) return;
+    px = static_cast<int>(std::lround(size * unitPx)); // as face works it out
     Key key{px, size, l.rect.w, l.rect.h, l.rect.x, l.rect.y, lineSpacing, alignment.h, alignment.v, wrap};
-    if (dirty_ || !(key == built_)) {
-        render::layoutText(*f, chars_, {size, alignment, lineSpacing, wrap}, l.rect, size / px, mesh_);
-        built_ = key;
-        dirty_ = false;
-        ++layouts_;
-    }
     // Effects change the mesh anew every draw (and may keep state doing it); without any, the mesh
     // drawn is the one laid out, copied once.
     uint64_t structure = node().scene().structureVersion();
@@ -92,6 +85,16 @@ void Text::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
             return componentCast<render::MeshEffect>(k.get()) && k->isActiveAndEnabled();
         });
         effectsAt_ = structure;
+    }
+    // Nothing to lay out, copy or move: a frame nobody sees leaves such a label as it is.
+    if (!ctx.pixels && !effects_ && !dirty_ && key == built_ && workOf_ == layouts_) return;
+    render::FontFace* f = face(size, unitPx, px);
+    if (!f) return;
+    if (dirty_ || !(key == built_)) {
+        render::layoutText(*f, chars_, {size, alignment, lineSpacing, wrap}, l.rect, size / px, mesh_);
+        built_ = key;
+        dirty_ = false;
+        ++layouts_;
     }
     if (effects_ || workOf_ != layouts_) {
         work_ = mesh_;
