@@ -3,6 +3,7 @@
 #include "render/Harness.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -216,6 +217,27 @@ TEST(Pointer, DisabledButtonsAndFiltersHoldBackClicks) {
     f.tap(Fixture::px(0, 0));
     EXPECT_EQ(f.clicks, 1);
     EXPECT_EQ(code, 1);
+    // The tint follows groups added, switched off and taken away after frames have run.
+    auto& tint = f.h.get<ui::Image>("ui/button").tint;
+    auto& own = f.h.node("ui/button").addComponent<ui::CanvasGroup>();
+    own.interactable = false;
+    f.h.frame();
+    EXPECT_EQ(tint, button.disabledColor);
+    own.setEnabled(false);
+    f.h.frame();
+    EXPECT_EQ(tint, button.normalColor);
+    own.setEnabled(true);
+    own.interactable = true;
+    own.ignoreParentGroups = true;
+    group.interactable = false;
+    f.h.frame();
+    EXPECT_EQ(tint, button.normalColor) << "its own group ignores the one above";
+    f.h.node("ui/button").removeComponent(own);
+    f.h.frame();
+    EXPECT_EQ(tint, button.disabledColor);
+    group.interactable = true;
+    f.h.frame();
+    EXPECT_EQ(tint, button.normalColor);
     // The filter lets the left half of "holey" through to the world.
     f.h.move(Fixture::px(-100, 700));
     f.h.frame();

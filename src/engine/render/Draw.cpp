@@ -111,7 +111,7 @@ bool blitDirect(DrawContext& ctx, SDL_Surface* from, const SDL_Rect& src, const 
 
 } // namespace
 
-Affine2D DrawContext::view(float z) const {
+Affine2D DrawContext::viewAt(float z) const {
     if (!camera) return {};
     if (camera != viewCamera || z != viewZ) {
         viewCamera = camera, viewZ = z;
@@ -208,7 +208,7 @@ void drawImage(DrawContext& ctx, SDL_Texture* tex, const Affine2D& m, const Rect
 }
 
 void fillRect(DrawContext& ctx, const Affine2D& m, const Rect& r, Color color) {
-    if (color.a <= 0.0f) return;
+    if (!ctx.pixels || color.a <= 0.0f) return;
     SDL_Color c = toSdl(color);
     Vec2 p[4] = {m.apply({r.x, r.y + r.h}), m.apply({r.x + r.w, r.y + r.h}), m.apply({r.x + r.w, r.y}),
                  m.apply({r.x, r.y})};

@@ -33,7 +33,10 @@ struct DrawContext {
     // target, scale or viewport in the way); null otherwise.
     SDL_Surface* frame = nullptr;
     // World (x, y) at depth z → pixels for the camera.
-    Affine2D view(float z) const;
+    Affine2D view(float z) const {
+        return camera && camera == viewCamera && z == viewZ ? viewMatrix : viewAt(z);
+    }
+    Affine2D viewAt(float z) const;
     // The last view asked for: most of a pass draws at a few depths.
     mutable const Camera* viewCamera = nullptr;
     mutable float viewZ = 0;

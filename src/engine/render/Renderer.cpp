@@ -91,16 +91,22 @@ void Renderer::collect(Scene& scene, bool ordered) {
             walk(*r);
         walked_.version = scene.structureVersion();
     }
+    items_.assign(walked_.items.begin(), walked_.items.end());
+    cameras_.assign(walked_.cameras.begin(), walked_.cameras.end());
+    screens_.assign(walked_.screens.begin(), walked_.screens.end());
+    // Without pixels the order of the draws changes nothing: only each drawable's own depth is read.
+    if (!ordered) {
+        for (const Item& it : items_) {
+            Level& l = levels_[it.first + it.count - 1];
+            l.z = l.node->worldZ();
+        }
+        return;
+    }
     // Places and orders change any frame; the sorts start from the walk's order every time.
     for (Level& l : levels_) {
         l.order = *l.orderOf;
         l.z = l.node->worldZ();
     }
-    items_.assign(walked_.items.begin(), walked_.items.end());
-    cameras_.assign(walked_.cameras.begin(), walked_.cameras.end());
-    screens_.assign(walked_.screens.begin(), walked_.screens.end());
-    // Without pixels the order of the draws changes nothing.
-    if (!ordered) return;
     const SortingLayers& layers = layers_ ? *layers_ : kDefaultLayers;
     for (Level& l : levels_)
         l.layer = layers.indexOf(*l.layerName);

@@ -24,6 +24,8 @@ void SpriteRenderer::describe(FieldList<SpriteRenderer>& f) {
         "sprite", [](const SpriteRenderer& s) { return s.sprite(); },
         [](SpriteRenderer& s, const std::string& v) { s.setSprite(v); });
     f.read([](SpriteRenderer& s, const nlohmann::json& j, ConfigContext&) {
+        // Scene data writes the path past setSprite.
+        ++s.spriteVersion_;
         if (auto m = j.find("material"); m != j.end())
             if (auto* lib = s.node().scene().service<Materials>()) s.material = lib->fromJson(*m);
     });
@@ -55,34 +57,46 @@ std::optional<Rect> SpriteRenderer::rectOf(std::optional<Vec2> s) const {
     return Rect{-pivot.x * s->x, -pivot.y * s->y, s->x, s->y};
 }
 
+void SpriteRenderer::drawUnseen(DrawContext& ctx) {
+    // The rectangle changes only with the image, its size or the cache it is read from.
+    Unseen& u = unseen_;
+    bool fresh = u.sprite != spriteVersion_ || u.size != size || u.pixelsPerUnit != pixelsPerUnit ||
+                 !ctx.textures->holds(image_);
+    if (fresh) {
+        auto s = sizeIn(ctx.textures);
+        u.sprite = spriteVersion_, u.size = size, u.pixelsPerUnit = pixelsPerUnit, u.sized = s.has_value();
+        if (s) u.w = s->x, u.h = s->y;
+    }
+    if (!u.sized) return;
+    // The drawn size: moving the sprite leaves it alone, a turn or scale above it or the view does not.
+    Affine2D view = ctx.view(ctx.z);
+    uint64_t linear = node().linearVersion();
+    if (fresh || linear != u.linear || view.a != u.a || view.b != u.b || view.c != u.c || view.d != u.d) {
+        Affine2D m = view * node().worldMatrix();
+        u.pw = static_cast<int>(std::ceil(pixelLength(m, {u.w, 0}) - 0.01f));
+        u.ph = static_cast<int>(std::ceil(pixelLength(m, {0, u.h}) - 0.01f));
+        u.linear = linear, u.a = view.a, u.b = view.b, u.c = view.c, u.d = view.d;
+    }
+    if (u.pw <= 0 || u.ph <= 0 || (!fresh && ctx.textures->touch(image_, u.pw, u.ph))) return;
+    ctx.textures->get(image_, sprite_, u.pw, u.ph, false);
+}
+
 void SpriteRenderer::draw(DrawContext& ctx) {
     bool hole = material && material->shader == Material::kEllipseHole;
     if (sprite_.empty() && !hole) return;
-    auto r = rectOf(sizeIn(ctx.textures));
-    if (!r) return;
-    Affine2D view = ctx.view(ctx.z);
-    // A frame nobody sees needs only the drawn size, which moving the sprite leaves alone: it is
-    // worked out again when a turn or scale above it, the view or the rectangle changes.
-    if (!ctx.pixels && !hole) {
-        uint64_t linear = node().linearVersion();
-        Pixels now{linear, view.a, view.b, view.c, view.d, r->w, r->h};
-        if (!(now == unseen_)) {
-            Affine2D m = view * node().worldMatrix();
-            now.pw = static_cast<int>(std::ceil(pixelLength(m, {r->w, 0}) - 0.01f));
-            now.ph = static_cast<int>(std::ceil(pixelLength(m, {0, r->h}) - 0.01f));
-            unseen_ = now;
-        }
-        if (unseen_.pw > 0 && unseen_.ph > 0)
-            ctx.textures->get(image_, sprite_, unseen_.pw, unseen_.ph, false);
+    // A frame nobody sees needs only the drawn size, and an ellipse hole not even that.
+    if (!ctx.pixels) {
+        if (!hole) drawUnseen(ctx);
         return;
     }
-    Affine2D m = view * node().worldMatrix();
+    auto r = rectOf(sizeIn(ctx.textures));
+    if (!r) return;
+    Affine2D m = ctx.view(ctx.z) * node().worldMatrix();
     if (hole) return drawEllipseHole(ctx, m, *r, color, *material);
     int pw = static_cast<int>(std::ceil(pixelLength(m, {r->w, 0}) - 0.01f));
     int ph = static_cast<int>(std::ceil(pixelLength(m, {0, r->h}) - 0.01f));
     if (pw <= 0 || ph <= 0) return;
-    // A frame nobody looks at needs no raster: making one costs more than the rest of the frame.
-    drawImage(ctx, ctx.textures->get(image_, sprite_, pw, ph, ctx.pixels), m, *r, color, {}, flipX, flipY);
+    drawImage(ctx, ctx.textures->get(image_, sprite_, pw, ph, true), m, *r, color, {}, flipX, flipY);
 }
 
 } // namespace engine::render

@@ -29,7 +29,7 @@ public:
     const std::string& sprite() const { return sprite_; }
     // Clips set their sprite every frame: the same path again costs no copy.
     void setSprite(std::string_view path) {
-        if (sprite_ != path) sprite_.assign(path);
+        if (sprite_ != path) sprite_.assign(path), ++spriteVersion_;
     }
     // The drawn size in world units before the node's scale; nullopt while the image is unknown.
     std::optional<Vec2> worldSize() const;
@@ -43,19 +43,25 @@ private:
     std::optional<Vec2> sizeIn(TextureCache* cache) const;
     std::optional<Rect> rectOf(std::optional<Vec2> worldSize) const;
 
+    // Draws on unseen frames when only the size's stamp has to move, which is most of them.
+    void drawUnseen(DrawContext& ctx);
+
     std::string sprite_;
+    uint32_t spriteVersion_ = 0; // moves with every new path, so unseen frames need not compare them
     mutable TextureCache::Ref image_;
-    // The drawn size on unseen frames and what it was worked out from (the view's and the world's
-    // turn and scale, the rectangle).
-    struct Pixels {
+    // What an unseen frame worked out last: the rectangle's size from the image, size and pixels per
+    // unit; the drawn size from the view's and the world's turn and scale.
+    struct Unseen {
+        uint32_t sprite = UINT32_MAX;
+        Vec2 size;
+        float pixelsPerUnit = 0;
+        bool sized = false;
+        float w = 0, h = 0;
         uint64_t linear = 0;
-        float a = 0, b = 0, c = 0, d = 0, w = 0, h = 0;
+        float a = 0, b = 0, c = 0, d = 0;
         int pw = 0, ph = 0;
-        bool operator==(const Pixels& o) const {
-            return linear == o.linear && a == o.a && b == o.b && c == o.c && d == o.d && w == o.w && h == o.h;
-        }
     };
-    Pixels unseen_;
+    Unseen unseen_;
 };
 
 } // namespace engine::render

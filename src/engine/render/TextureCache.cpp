@@ -458,15 +458,11 @@ SDL_Texture* TextureCache::get(const std::string& path, int w, int h, bool make)
 SDL_Texture* TextureCache::get(Ref& ref, const std::string& path, int w, int h, bool make) {
     if (path.empty() || !sdl_) return nullptr;
     // Most sprites ask for the size they asked for last frame: only its stamp moves on.
-    if (!making_ && ref.cache_ == id_ && ref.source_ && ref.askedW_ == w && ref.askedH_ == h &&
-        ref.path_ == path) {
-        auto& sizes = ref.source_->sizes;
-        if (ref.at_ < sizes.size() && sizes[ref.at_].w == ref.w_ && sizes[ref.at_].h == ref.h_ &&
-            !sizes[ref.at_].making && (!make || sizes[ref.at_].texture)) {
-            sizes[ref.at_].lastUsed = frame_;
-            return make ? sizes[ref.at_].texture : nullptr;
+    if (ref.path_ == path)
+        if (Sized* z = lastAsked(ref, w, h, make)) {
+            z->lastUsed = frame_;
+            return make ? z->texture : nullptr;
         }
-    }
     Source& src = source(ref, path);
     size_t at = SIZE_MAX;
     SDL_Texture* t = get(src, w, h, make, &at);
@@ -503,6 +499,8 @@ SDL_Texture* TextureCache::get(Source& src, int w, int h, bool make, size_t* exa
         if (it == src.sizes.end()) {
             src.lastNewSize = frame_;
             src.sizes.push_back({nullptr, rw, rh, 0});
+            // Many sizes are kept for less time, so the others may be due sooner.
+            sizesDue_ = 0;
             it = src.sizes.end() - 1;
         }
     }
@@ -778,18 +776,32 @@ void TextureCache::endFrame() {
     });
     askedLast_.swap(askedNow_);
     askedNow_.clear();
-    for (auto& [path, src] : sources_) {
-        uint64_t keep = src.sizes.size() > kManySizes ? kUnusedManyFrames : kUnusedFrames;
-        std::erase_if(src.sizes, [&](const Sized& z) {
-            if (z.lastUsed + keep >= frame_) return false;
-            if (!z.texture) return true;
-            forgetUpright(z.texture);
-            opaque_.erase(z.texture);
-            release(z.texture);
-            return true;
-        });
+    if (frame_ >= sizesDue_) {
+        // Stamps only move on, so the earliest a size kept now can go stays good until a size is added.
+        sizesDue_ = UINT64_MAX;
+        for (auto& [path, src] : sources_) {
+            uint64_t keep = src.sizes.size() > kManySizes ? kUnusedManyFrames : kUnusedFrames;
+            std::erase_if(src.sizes, [&](const Sized& z) {
+                if (z.lastUsed + keep >= frame_) {
+                    sizesDue_ = std::min(sizesDue_, z.lastUsed + keep + 1);
+                    return false;
+                }
+                if (!z.texture) return true;
+                forgetUpright(z.texture);
+                opaque_.erase(z.texture);
+                release(z.texture);
+                return true;
+            });
+        }
     }
     ++frame_;
+}
+
+size_t TextureCache::sizeCount() const {
+    size_t n = 0;
+    for (auto& [path, s] : sources_)
+        n += s.sizes.size();
+    return n;
 }
 
 size_t TextureCache::textureCount() const {

@@ -58,6 +58,16 @@ public:
     // raster, which the first drawn frame makes; it returns null.
     SDL_Texture* get(const std::string& path, int w, int h, bool make = true);
     SDL_Texture* get(Ref& ref, const std::string& path, int w, int h, bool make = true);
+    // The size last asked for through ref, asked again without a raster by a caller that knows its path
+    // is the same: only the size's stamp moves, as get's would. False when get must look (another size,
+    // the size gone or moved, rasters being made).
+    bool touch(Ref& ref, int w, int h) {
+        Sized* z = sdl_ ? lastAsked(ref, w, h, false) : nullptr;
+        if (z) z->lastUsed = frame_;
+        return z;
+    }
+    // Whether ref holds an entry of this cache, so the image's own size read through it stays good.
+    bool holds(const Ref& ref) const { return ref.cache_ == id_ && ref.source_; }
     // Between these, every SVG size asked for without its raster (a get with make false) is made
     // on worker threads as it is named: a first frame needs dozens, and one after another they are
     // most of its wait. finishMaking waits for them; a get that makes waits too.
@@ -105,6 +115,8 @@ public:
     // Called once a frame: sizes unused for a few seconds are released.
     void endFrame();
     size_t textureCount() const;
+    // Sizes held, with their rasters or not yet.
+    size_t sizeCount() const;
     // Bytes of pixels held in textures this cache made (4 a pixel).
     size_t liveBytes() const;
     // At most this many bytes in blit surfaces and their stretches (run-length encoded ones hold less).
@@ -148,6 +160,15 @@ private:
     Source& source(Ref& ref, const std::string& path);
     // exactAt: where the size asked for was found without snapping it (SIZE_MAX otherwise).
     SDL_Texture* get(Source& src, int w, int h, bool make, size_t* exactAt = nullptr);
+    // The size ref asked for last when it is still where it was found (null otherwise).
+    Sized* lastAsked(Ref& ref, int w, int h, bool make) {
+        if (making_ || ref.cache_ != id_ || !ref.source_ || ref.askedW_ != w || ref.askedH_ != h)
+            return nullptr;
+        auto& sizes = ref.source_->sizes;
+        if (ref.at_ >= sizes.size()) return nullptr;
+        Sized& z = sizes[ref.at_];
+        return z.w == ref.w_ && z.h == ref.h_ && !z.making && (!make || z.texture) ? &z : nullptr;
+    }
     SDL_Texture* rasterise(Source& src, int w, int h);
     void queue(const Source& src, Sized& z);
     SDL_Texture* upload(SDL_Surface* s);
@@ -206,6 +227,8 @@ private:
     };
     std::unordered_map<const void*, Scratch> scratch_;
     uint64_t frame_ = 1;
+    // No size is let go before this frame: most frames let none go, and need not look.
+    uint64_t sizesDue_ = 0;
     std::unique_ptr<Making> making_;
 };
 

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <spdlog/spdlog.h>
 
 namespace engine::ui {
@@ -159,6 +160,7 @@ std::optional<UiLayout> Canvas::layoutOf(const Node& n) {
 
 void Canvas::gather() {
     drawn_.clear();
+    placed_.clear();
     graphics_.clear();
     auto add = [&](auto& self, Node& n, int parent) -> void {
         if (!n.activeInHierarchy()) return;
@@ -188,11 +190,23 @@ void Canvas::drawScreen(render::DrawContext& ctx) {
     for (size_t i = 0; i < drawn_.size(); ++i) {
         const Drawn& d = drawn_[i];
         Placed& at = placed_[i];
+        // A layout is worked out again only when its parent's, its node's transform or its rectangle
+        // changed: most of the interface stays where it is.
         if (d.parent < 0) {
-            at = {rootLayout(ctx.width, ctx.height), 1.0f, std::nullopt};
+            UiLayout root = rootLayout(ctx.width, ctx.height);
+            at.moved = std::memcmp(&root, &at.layout, sizeof root) != 0;
+            at.layout = root;
+            at.alpha = 1.0f, at.clip = std::nullopt;
         } else {
             const Placed& up = placed_[static_cast<size_t>(d.parent)];
-            at = {childLayout(up.layout, *d.node, d.rect), up.alpha, up.clip};
+            uint64_t local = d.node->localVersion();
+            at.moved = up.moved || at.local != local || (d.rect && !(at.rect == Box::of(*d.rect)));
+            if (at.moved) {
+                at.layout = childLayout(up.layout, *d.node, d.rect);
+                at.local = local;
+                if (d.rect) at.rect = Box::of(*d.rect);
+            }
+            at.alpha = up.alpha, at.clip = up.clip;
         }
         if (d.group) at.alpha = d.group->ignoreParentGroups ? d.group->alpha : at.alpha * d.group->alpha;
         const SDL_Rect* clip = at.clip ? &*at.clip : nullptr;

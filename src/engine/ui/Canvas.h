@@ -76,10 +76,20 @@ private:
         bool mask = false;
         uint32_t first = 0, count = 0; // its active graphics in graphics_
     };
+    // A RectTransform's fields as a layout last read them.
+    struct Box {
+        Vec2 anchorMin, anchorMax, pivot, size;
+        bool operator==(const Box&) const = default;
+        static Box of(const RectTransform& r) { return {r.anchorMin, r.anchorMax, r.pivot, r.size}; }
+    };
     struct Placed {
         UiLayout layout;
         float alpha = 1;
         std::optional<SDL_Rect> clip;
+        // What layout was worked out from, and whether it changed this frame.
+        uint64_t local = 0;
+        Box rect;
+        bool moved = true;
     };
     void gather();
     std::vector<Drawn> drawn_;

@@ -24,6 +24,8 @@ void Image::describe(FieldList<Image>& f) {
         "sprite", [](const Image& i) { return i.sprite(); },
         [](Image& i, const std::string& v) { i.setSprite(v); });
     f.read([](Image& i, const nlohmann::json& j, ConfigContext&) {
+        // Scene data writes the path past setSprite.
+        ++i.spriteVersion_;
         std::string t = json::readString(j, "imageType", "");
         if (!t.empty()) i.type = t == "sliced" ? Type::Sliced : t == "filled" ? Type::Filled : Type::Simple;
         std::string m = json::readString(j, "fillMethod", "");
@@ -59,22 +61,53 @@ Rect Image::fitted(const Rect& r, render::DrawContext* ctx) const {
     return {r.x, r.y + (r.h - r.w / a) * 0.5f, r.w, r.w / a};
 }
 
+bool Image::askedSize(render::DrawContext& ctx, const UiLayout& l, Rect& r, int& w, int& h) const {
+    if (type == Type::Sliced) {
+        // One sprite pixel to a canvas unit, whatever the rectangle.
+        auto natural = ctx.textures->naturalSize(image_, sprite_);
+        if (!natural) return false;
+        float k = render::pixelLength(l.toPixels, {1, 0});
+        r = l.rect;
+        w = static_cast<int>(std::ceil(natural->x * k)), h = static_cast<int>(std::ceil(natural->y * k));
+        return true;
+    }
+    r = fitted(l.rect, &ctx);
+    w = static_cast<int>(std::ceil(render::pixelLength(l.toPixels, {r.w, 0}) - 0.01f));
+    h = static_cast<int>(std::ceil(render::pixelLength(l.toPixels, {0, r.h}) - 0.01f));
+    return w > 0 && h > 0;
+}
+
+void Image::drawUnseen(render::DrawContext& ctx, const UiLayout& l) {
+    Unseen now{spriteVersion_, type,         preserveAspect, l.rect.w,    l.rect.h,
+               l.toPixels.a,   l.toPixels.b, l.toPixels.c,   l.toPixels.d};
+    bool fresh = !(now == unseen_) || !ctx.textures->holds(image_);
+    if (fresh) {
+        Rect r;
+        now.asks = askedSize(ctx, l, r, now.pw, now.ph);
+        unseen_ = now;
+    }
+    if (!unseen_.asks || (!fresh && ctx.textures->touch(image_, unseen_.pw, unseen_.ph))) return;
+    ctx.textures->get(image_, sprite_, unseen_.pw, unseen_.ph, false);
+}
+
 void Image::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
     Color c = drawColor(alpha);
     if (c.a <= 0.0f) return;
     if (material && material->shader == render::Material::kEllipseHole)
         return render::drawEllipseHole(ctx, l.toPixels, l.rect, c, *material);
+    // A frame nobody looks at keeps the size but makes no raster, and draws nothing.
+    if (!ctx.pixels) {
+        if (!sprite_.empty()) drawUnseen(ctx, l);
+        return;
+    }
     Rect r = l.rect;
     SDL_Texture* tex = nullptr;
     if (!sprite_.empty()) {
-        if (type == Type::Sliced) return drawSliced(ctx, l, c);
-        r = fitted(r, &ctx);
-        int pw = static_cast<int>(std::ceil(render::pixelLength(l.toPixels, {r.w, 0}) - 0.01f));
-        int ph = static_cast<int>(std::ceil(render::pixelLength(l.toPixels, {0, r.h}) - 0.01f));
-        if (pw <= 0 || ph <= 0) return;
-        // A frame nobody looks at keeps the size but makes no raster.
-        tex = ctx.textures->get(image_, sprite_, pw, ph, ctx.pixels);
+        int pw = 0, ph = 0;
+        if (!askedSize(ctx, l, r, pw, ph)) return;
+        tex = ctx.textures->get(image_, sprite_, pw, ph, true);
         if (!tex) return;
+        if (type == Type::Sliced) return drawSliced(ctx, l, c, tex);
     }
     if (type == Type::Filled && fillAmount < 1.0f)
         return fillMethod == FillMethod::Radial360 ? drawRadial(ctx, tex, l, r, c)
@@ -152,13 +185,9 @@ void Image::drawRadial(render::DrawContext& ctx, SDL_Texture* tex, const UiLayou
     render::drawTriangles(ctx, tex, v, idx);
 }
 
-void Image::drawSliced(render::DrawContext& ctx, const UiLayout& l, Color c) {
+void Image::drawSliced(render::DrawContext& ctx, const UiLayout& l, Color c, SDL_Texture* tex) {
     auto natural = ctx.textures->naturalSize(image_, sprite_);
     if (!natural) return;
-    float k = render::pixelLength(l.toPixels, {1, 0});
-    SDL_Texture* tex = ctx.textures->get(image_, sprite_, static_cast<int>(std::ceil(natural->x * k)),
-                                         static_cast<int>(std::ceil(natural->y * k)), ctx.pixels);
-    if (!tex) return;
     const Rect& r = l.rect;
     float L = border[0], B = border[1], R = border[2], T = border[3];
     // Borders wider than the rectangle shrink together.

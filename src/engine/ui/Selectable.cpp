@@ -10,8 +10,14 @@ namespace engine::ui {
 
 bool Selectable::isInteractable() const {
     if (!interactable) return false;
-    for (const Node* n = &node(); n; n = n->parent())
-        if (auto* g = n->getComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) {
+    if (uint64_t v = scene().structureVersion(); groupsAt_ != v) {
+        groups_.clear();
+        for (const Node* n = &node(); n; n = n->parent())
+            if (auto* g = n->getComponent<CanvasGroup>()) groups_.push_back(g);
+        groupsAt_ = v;
+    }
+    for (const CanvasGroup* g : groups_)
+        if (g->isActiveAndEnabled()) {
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) break;
         }
@@ -28,7 +34,11 @@ void Selectable::describe(FieldList<Selectable>& f) {
 
 void Selectable::lateUpdate() {
     Node* n = targetGraphic ? targetGraphic.get() : &node();
-    Graphic* g = n->getComponent<Graphic>();
+    if (uint64_t v = scene().structureVersion(); graphicAt_ != v || graphicOf_ != n) {
+        graphic_ = n->getComponent<Graphic>();
+        graphicAt_ = v, graphicOf_ = n;
+    }
+    Graphic* g = graphic_;
     if (!g) return;
     g->tint = !isInteractable() ? disabledColor : isPressed() ? pressedColor : normalColor;
 }

@@ -63,6 +63,13 @@ protected:
 
 private:
     bool down_ = false, over_ = false;
+    // The canvas groups on the way up and the graphic tinted, found again only when the scene's
+    // structure (or the target) changes: every button asks every frame.
+    mutable uint64_t groupsAt_ = 0;
+    mutable std::vector<const CanvasGroup*> groups_;
+    uint64_t graphicAt_ = 0;
+    const Node* graphicOf_ = nullptr;
+    Graphic* graphic_ = nullptr;
 };
 
 class Button : public ComponentOf<Button, Selectable> {

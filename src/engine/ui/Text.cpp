@@ -74,16 +74,33 @@ void Text::drawUi(render::DrawContext& ctx, const UiLayout& l, float alpha) {
         fitFor_ = fitFor;
     }
     float size = fitted_;
+    px = static_cast<int>(std::lround(size * unitPx)); // as face works it out
+    Key key{px, size, l.rect.w, l.rect.h, l.rect.x, l.rect.y, lineSpacing, alignment.h, alignment.v, wrap};
+    // Effects change the mesh anew every draw (and may keep state doing it); without any, the mesh
+    // drawn is the one laid out, copied once.
+    uint64_t structure = node().scene().structureVersion();
+    if (effectsAt_ != structure) {
+        const auto& comps = node().components();
+        effects_ = std::any_of(comps.begin(), comps.end(), [](const auto& k) {
+            return componentCast<render::MeshEffect>(k.get()) && k->isActiveAndEnabled();
+        });
+        effectsAt_ = structure;
+    }
+    // Nothing to lay out, copy or move: a frame nobody sees leaves such a label as it is.
+    if (!ctx.pixels && !effects_ && !dirty_ && key == built_ && workOf_ == layouts_) return;
     render::FontFace* f = face(size, unitPx, px);
     if (!f) return;
-    Key key{px, size, l.rect.w, l.rect.h, l.rect.x, l.rect.y, lineSpacing, alignment.h, alignment.v, wrap};
     if (dirty_ || !(key == built_)) {
         render::layoutText(*f, chars_, {size, alignment, lineSpacing, wrap}, l.rect, size / px, mesh_);
         built_ = key;
         dirty_ = false;
+        ++layouts_;
     }
-    work_ = mesh_;
-    render::applyMeshEffects(node(), work_);
+    if (effects_ || workOf_ != layouts_) {
+        work_ = mesh_;
+        if (effects_) render::applyMeshEffects(node(), work_);
+        workOf_ = effects_ ? 0 : layouts_;
+    }
     render::drawTextMesh(ctx, *f, work_, l.toPixels, c);
 }
 

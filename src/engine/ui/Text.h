@@ -56,6 +56,11 @@ private:
         bool operator==(const Key&) const = default;
     } built_;
     bool dirty_ = true;
+    // Whether the node has effects, as of a structure version; without any, work_ is mesh_ as of
+    // layout number workOf_.
+    uint64_t effectsAt_ = 0;
+    bool effects_ = false;
+    uint64_t layouts_ = 0, workOf_ = 0;
     // The fitted size, measured again only when the text, the rectangle or the scale change.
     std::array<float, 4> fitFor_{};
     float fitted_ = 0;
