@@ -402,21 +402,52 @@ void shooterSystem::shoot() {
     if (!对手) playEffect(scene(), "fashe");
 }
 
-void shooterSystem::碰撞环(engine::Vec3 at, engine::Quat turn) {
+void shooterSystem::碰撞环(engine::Vec3 at, const engine::Node& ball) {
     if (!qiu || !kuosan) return;
     // Rings of an earlier match went with its container.
     while (!闲环_.empty()) {
         qiuCollision* ring = 闲环_.back().get();
         闲环_.pop_back();
-        if (ring && ring->node().parent() == qiu.get()) return ring->again(at, turn);
+        // Ring and ball share the container, so the ball's own turn is the ring's.
+        if (ring && ring->node().parent() == qiu.get()) return ring->again(at, ball.localRotationDeg());
     }
-    engine::Node& n = scene().instantiate(*kuosan, qiu.get(), at, turn);
+    engine::Node& n = scene().instantiate(*kuosan, qiu.get(), at, ball.worldRotation());
     if (auto* ring = n.getComponent<qiuCollision>()) ring->池 = this;
     n.setActive(true);
 }
 
 void shooterSystem::还环(qiuCollision& ring) {
     闲环_.push_back(&ring);
+}
+
+void shooterSystem::还球(liziSystem& ball) {
+    engine::Node& n = ball.node();
+    const engine::Node* tmpl =
+        ball.type >= 0 && ball.type < static_cast<int>(obj.size()) ? obj[ball.type].get() : nullptr;
+    if (!tmpl || n.parent() != qiu.get()) return scene().destroy(n);
+    // What grew on it since it was made (a merge's windmill) goes, as it went with a destroyed ball.
+    const auto& kids = n.children();
+    for (size_t i = tmpl->childCount(); i < kids.size(); ++i)
+        scene().destroy(*kids[i]);
+    n.setActive(false);
+    if (闲球_.size() < obj.size()) 闲球_.resize(obj.size());
+    闲球_[ball.type].push_back({&ball, scene().time().stepCount});
+}
+
+liziSystem* shooterSystem::取球(int t) {
+    if (t >= static_cast<int>(闲球_.size())) return nullptr;
+    auto& pool = 闲球_[t];
+    uint64_t now = scene().time().stepCount;
+    for (size_t i = pool.size(); i-- > 0;) {
+        liziSystem* b = pool[i].ball.get();
+        // Balls of an earlier match went with its container.
+        bool lost = !b || b->node().parent() != qiu.get();
+        if (!lost && pool[i].step == now) continue;
+        pool[i] = pool.back();
+        pool.pop_back();
+        if (!lost) return b;
+    }
+    return nullptr;
 }
 
 void shooterSystem::音效(SoundName s) {
@@ -429,10 +460,14 @@ liziSystem* shooterSystem::生成球(int t, engine::Vec3 local, float rotationDe
     float r = radiusOf(tmpl);
     local.x = std::clamp(local.x, fieldMin.x + r, std::max(fieldMin.x + r, fieldMax.x - r));
     local.y = std::clamp(local.y, fieldMin.y + r, std::max(fieldMin.y + r, fieldMax.y - r));
-    engine::Node& n = scene().instantiate(tmpl, qiu.get());
+    liziSystem* again = 取球(t);
+    engine::Node& n = again ? again->node() : scene().instantiate(tmpl, qiu.get());
     n.setLocalPosition(local);
     n.setLocalRotationDeg(rotationDeg);
-    auto* b = n.getComponent<liziSystem>();
+    // It keeps its place among the container's children: moving it to the end, where a new copy
+    // goes, would cost more than the copy saves on a busy field.
+    if (again) again->重来(*tmpl.getComponent<liziSystem>());
+    auto* b = again ? again : n.getComponent<liziSystem>();
     if (!b) {
         scene().destroy(n);
         return nullptr;
@@ -447,6 +482,8 @@ liziSystem* shooterSystem::生成球(int t, engine::Vec3 local, float rotationDe
     show(n.findChild("2"), 对手球);
     if (auto* trail = n.getComponent<engine::render::TrailRenderer>()) trail->setEnabled(!效果球);
     n.setActive(true);
+    // A new copy starts with the scene's next round of starts; one back from waiting has started.
+    if (again) again->start();
     return b;
 }
 
