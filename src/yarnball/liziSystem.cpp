@@ -204,13 +204,17 @@ void liziSystem::升级() {
     }
     if (效果 && hebing && next && liziObj[0]) {
         // The burst's pieces fly about their parent's origin, so it gets a short-lived holder here.
-        engine::Node& holder =
-            scene().instantiate(*liziObj[0], box, node().worldPosition(), engine::Quat::identity());
-        holder.setActive(true);
-        engine::Node& burst = scene().instantiate(*hebing, &holder);
-        burst.setLocalPosition({});
-        if (auto* h = burst.getComponent<tovrel::hebing>()) h->fuduixiang = &next->node();
-        burst.setActive(true);
+        if (box == m->qiu.get()) {
+            m->合并爆(node().worldPosition(), next->node(), *liziObj[0], *hebing);
+        } else {
+            engine::Node& holder =
+                scene().instantiate(*liziObj[0], box, node().worldPosition(), engine::Quat::identity());
+            holder.setActive(true);
+            engine::Node& burst = scene().instantiate(*hebing, &holder);
+            burst.setLocalPosition({});
+            if (auto* h = burst.getComponent<tovrel::hebing>()) h->fuduixiang = &next->node();
+            burst.setActive(true);
+        }
     }
     音效(SoundName::hebing);
     m->合并数[type] += 1;

@@ -4,8 +4,10 @@
 #include "core/GameMain.h"
 #include "core/SceneLinks.h"
 #include "core/taskSystemBase.h"
+#include "field/hebing.h"
 #include "services/SoundManager.h"
 #include "yarnball/YarnballRules.h"
+#include "yarnball/lizi.h"
 #include "yarnball/liziSystem.h"
 #include "yarnball/qiuCollision.h"
 #include "yarnball/zhizhen.h"
@@ -432,6 +434,52 @@ void shooterSystem::还球(liziSystem& ball) {
     n.setActive(false);
     if (闲球_.size() < obj.size()) 闲球_.resize(obj.size());
     闲球_[ball.type].push_back({&ball, scene().time().stepCount});
+}
+
+void shooterSystem::合并爆(engine::Vec3 at, engine::Node& newBall, const engine::Node& holderTmpl,
+                           const engine::Node& burstTmpl) {
+    if (!qiu) return;
+    if (爆模板_[0] != &holderTmpl || 爆模板_[1] != &burstTmpl) {
+        闲爆_.clear();
+        爆模板_[0] = &holderTmpl, 爆模板_[1] = &burstTmpl;
+    }
+    while (!闲爆_.empty()) {
+        lizi* holder = 闲爆_.back().get();
+        闲爆_.pop_back();
+        engine::Node* burst =
+            holder && holder->node().parent() == qiu.get() && holder->node().childCount() > 0
+                ? holder->node().children()[0]
+                : nullptr;
+        auto* h = componentOn<hebing>(burst);
+        if (!h) continue;
+        // Burst holders are never turned: a place is all a waiting one needs.
+        holder->node().setWorldPosition(at);
+        holder->node().setActive(true);
+        holder->start();
+        h->fuduixiang = &newBall;
+        return h->again();
+    }
+    engine::Node& holder = scene().instantiate(holderTmpl, qiu.get(), at, engine::Quat::identity());
+    if (auto* l = holder.getComponent<lizi>()) l->池 = this;
+    holder.setActive(true);
+    engine::Node& burst = scene().instantiate(burstTmpl, &holder);
+    burst.setLocalPosition({});
+    if (auto* h = burst.getComponent<hebing>()) {
+        h->fuduixiang = &newBall;
+        h->keep();
+    }
+    burst.setActive(true);
+}
+
+void shooterSystem::还爆(lizi& holder) {
+    engine::Node& n = holder.node();
+    // The burst is the holder's first child; pieces still flying go with the holder as before.
+    const auto& kids = n.children();
+    if (kids.empty() || !componentOn<hebing>(kids[0]) || n.parent() != qiu.get()) return scene().destroy(n);
+    for (size_t i = 1; i < kids.size(); ++i)
+        scene().destroy(*kids[i]);
+    n.setActive(false);
+    闲爆_.push_back(&holder);
 }
 
 liziSystem* shooterSystem::取球(int t) {

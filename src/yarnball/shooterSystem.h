@@ -16,6 +16,8 @@
 namespace tovrel {
 
 class GameMain;
+class hebing;
+class lizi;
 class liziSystem;
 class qiuCollision;
 class SoundManager;
@@ -112,6 +114,12 @@ public:
     // A ball that merged or was swallowed waits here, hidden, to come back as a new ball of its
     // template: a busy field merges a ball or two a step.
     void 还球(liziSystem& ball);
+    // A merge's burst at a world point of the balls' container, with its windmill for the new
+    // ball: a holder of the given template with the burst under it, one that has played or new.
+    void 合并爆(engine::Vec3 at, engine::Node& newBall, const engine::Node& holder,
+                const engine::Node& burst);
+    // A burst's holder at the end of its life waits here for the next merge.
+    void 还爆(lizi& holder);
     // An effect sound of the match's balls, which play one at nearly every hit.
     void 音效(SoundName s);
     // The match's launchers under "Tanqiu".
@@ -146,6 +154,9 @@ private:
         uint64_t step = 0;
     };
     std::vector<std::vector<闲球>> 闲球_;
+    // Holders whose burst has played, and the two templates they were made from.
+    std::vector<engine::CompRef<lizi>> 闲爆_;
+    const engine::Node* 爆模板_[2] = {};
     engine::CompRef<SoundManager> 声音_;
 };
 

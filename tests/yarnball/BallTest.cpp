@@ -1,10 +1,13 @@
 // Balls meeting on the field: which one merges, who scores, the top tier's swallow and burst, and
 // walls that hold at any speed.
+#include "field/hebing.h"
 #include "yarnball/YarnballFixture.h"
+#include "yarnball/lizi.h"
 #include "yarnball/qiuCollision.h"
 
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -86,6 +89,50 @@ TEST_F(Balls, AMergedBallComesBackAsANewBallOfItsTierWithNothingOfItsOldLife) {
         game->frames(1);
     EXPECT_EQ(countTier(3), 2);
     EXPECT_EQ(countTier(2), 0);
+}
+
+TEST_F(Balls, AMergeBurstPlaysAgainFromAHolderThatHasWaited) {
+    // The bursts' holders under the container, and how many of them show.
+    auto holders = [&] {
+        std::vector<engine::Node*> out;
+        for (engine::Node* n : mao().qiu->children())
+            if (n->name() == "kong(Clone)" && !n->destroyed() && n->childCount() > 0 &&
+                n->children()[0]->getComponent<tovrel::hebing>())
+                out.push_back(n);
+        return out;
+    };
+    // What a played burst leaves: twelve pieces under its holder, or a windmill on the new ball.
+    auto played = [&](engine::Node& holder, tovrel::liziSystem& merged) {
+        return holder.childCount() == 1 + tovrel::hebing::kPieces || merged.node().childCount() > 4;
+    };
+    auto mergeAt = [&](float y) -> tovrel::liziSystem* {
+        put(1, {-1, y}, {3, 0});
+        put(1, {1, y}, {-3, 0});
+        for (int i = 0; i < 60 && countTier(2) == 0; ++i)
+            game->frames(1);
+        auto all = balls();
+        auto it = std::find_if(all.begin(), all.end(), [](auto* b) { return b->tier() == 2; });
+        return it == all.end() ? nullptr : *it;
+    };
+    tovrel::liziSystem* first = mergeAt(1);
+    ASSERT_NE(first, nullptr);
+    game->frames(1);
+    ASSERT_EQ(holders().size(), 1u);
+    engine::Node* holder = holders()[0];
+    EXPECT_TRUE(played(*holder, *first)) << "the burst plays";
+    clearBalls();
+    game->frames(static_cast<int>(tovrel::lizi::kHolderLife * 60) + 5);
+    ASSERT_EQ(holders().size(), 1u);
+    EXPECT_FALSE(holder->activeSelf()) << "its holder waits hidden once its life is over";
+    EXPECT_EQ(holder->childCount(), 1u) << "with only the burst under it";
+
+    tovrel::liziSystem* second = mergeAt(-1);
+    ASSERT_NE(second, nullptr);
+    game->frames(1);
+    ASSERT_EQ(holders().size(), 1u) << "the next merge takes the waiting holder";
+    EXPECT_TRUE(holder->activeSelf());
+    EXPECT_NEAR(holder->worldPosition().y, second->node().worldPosition().y, 0.6f) << "at the new merge";
+    EXPECT_TRUE(played(*holder, *second)) << "and its burst plays again";
 }
 
 TEST_F(Balls, DifferentTiersOnlyBounce) {
