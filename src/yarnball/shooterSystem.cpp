@@ -263,6 +263,10 @@ void shooterSystem::恢复镜头() {
 void shooterSystem::清场() {
     if (qiu) scene().destroy(*qiu);
     qiu = nullptr;
+    // What waited for a turn went with the container.
+    闲环_.clear();
+    闲球_.clear();
+    闲爆_.clear();
 }
 
 void shooterSystem::update() {
@@ -426,13 +430,16 @@ void shooterSystem::还球(liziSystem& ball) {
     engine::Node& n = ball.node();
     const engine::Node* tmpl =
         ball.type >= 0 && ball.type < static_cast<int>(obj.size()) ? obj[ball.type].get() : nullptr;
-    if (!tmpl || n.parent() != qiu.get()) return scene().destroy(n);
+    if (闲球_.size() < obj.size()) 闲球_.resize(obj.size());
+    // Waiting balls stay on the world's lists, where every step passes them over: a few a tier
+    // meet the merges' and the shots' demand.
+    if (!tmpl || n.parent() != qiu.get() || 闲球_[ball.type].size() >= kWaitingBalls)
+        return scene().destroy(n);
     // What grew on it since it was made (a merge's windmill) goes, as it went with a destroyed ball.
     const auto& kids = n.children();
     for (size_t i = tmpl->childCount(); i < kids.size(); ++i)
         scene().destroy(*kids[i]);
     n.setActive(false);
-    if (闲球_.size() < obj.size()) 闲球_.resize(obj.size());
     闲球_[ball.type].push_back({&ball, scene().time().stepCount});
 }
 

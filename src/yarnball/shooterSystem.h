@@ -26,6 +26,8 @@ class shooterSystem : public engine::ComponentOf<shooterSystem, shooterSystemBas
 public:
     static constexpr const char* kTypeName = "shooterSystem";
     static constexpr int kGuidePages = 19;
+    // Balls of one tier kept waiting to come back; more are destroyed.
+    static constexpr size_t kWaitingBalls = 8;
 
     std::vector<engine::NodeRef> obj;
     engine::NodeRef kuosan;
