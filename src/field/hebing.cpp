@@ -20,6 +20,21 @@ void hebing::describe(engine::FieldList<hebing>& f) {
 }
 
 void hebing::start() {
+    播放();
+}
+
+void hebing::again() {
+    armed_ = true;
+    node().setActive(true);
+}
+
+void hebing::fixedUpdate() {
+    if (!armed_) return;
+    armed_ = false;
+    播放();
+}
+
+void hebing::播放() {
     // 4 chances in 30 of a windmill, when there is a ball to carry it.
     if (scene().random().range(0, 29) <= 3 && fuduixiang) {
         if (fengche) {
@@ -30,7 +45,10 @@ void hebing::start() {
     } else {
         飞散();
     }
-    scene().destroy(node());
+    if (keep_)
+        node().setActive(false);
+    else
+        scene().destroy(node());
 }
 
 void hebing::飞散() {

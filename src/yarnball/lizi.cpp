@@ -1,5 +1,7 @@
 #include "yarnball/lizi.h"
 
+#include "yarnball/shooterSystem.h"
+
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -19,7 +21,10 @@ void lizi::start() {
 
 void lizi::fixedUpdate() {
     float age = static_cast<float>(scene().time().time) - born_;
-    if (age > life) return scene().destroy(node());
+    if (age > life) {
+        if (shooterSystem* s = 池.get()) return s->还爆(*this);
+        return scene().destroy(node());
+    }
     if (age > life - kFadeTime) fade();
 }
 

@@ -6,6 +6,8 @@
 
 namespace tovrel {
 
+class shooterSystem;
+
 class lizi : public engine::ComponentOf<lizi> {
 public:
     static constexpr const char* kTypeName = "lizi";
@@ -22,6 +24,9 @@ public:
     void fixedUpdate() override;
     // Lowers the sprite's alpha once the particle is near its end.
     void fade();
+
+    // A merge burst's holder waits here, hidden, at the end of its life instead of going.
+    engine::CompRef<shooterSystem> 池;
 
 private:
     float born_ = 0;

@@ -60,6 +60,7 @@ float liziSystem::speed() const {
 }
 
 void liziSystem::start() {
+    started_ = true;
     if (shooterSystem* m = mao.get()) {
         qiuObj = m->obj;
         if (m->kuosan) kuosan = m->kuosan;
@@ -70,6 +71,27 @@ void liziSystem::start() {
         // limit a ball moves half a unit a step at most, so bullet sweeps between balls only cost.
         if (chushiLI != engine::Vec3{}) rb->addForce({chushiLI.x * 10, chushiLI.y * 10});
     }
+}
+
+void liziSystem::重来(const liziSystem& tmpl) {
+    tunshi = tmpl.tunshi;
+    isBoom = tmpl.isBoom;
+    sudu = tmpl.sudu;
+    sudu2 = tmpl.sudu2;
+    chushiLI = tmpl.chushiLI;
+    lastSpeed_ = 0;
+    gone_ = colliderRemoved_ = false;
+    // Its body would come back with the motion it went with.
+    if (auto* rb = bodyOf(node())) {
+        rb->setVelocity({});
+        rb->setAngularVelocity(0);
+    }
+}
+
+void liziSystem::起步(engine::Vec3 push) {
+    chushiLI = push;
+    if (started_ && push != engine::Vec3{})
+        if (auto* rb = bodyOf(node())) rb->addForce({push.x * 10, push.y * 10});
 }
 
 void liziSystem::fixedUpdate() {
@@ -124,7 +146,9 @@ void liziSystem::留在场内(engine::physics::RigidBody2D& rb) {
 
 void liziSystem::onCollisionEnter(const engine::Contact2D& c) {
     if (gone_) return;
+    // A ball that left the field this step, destroyed or waiting hidden, is no ball to meet.
     engine::Node* other = c.other.get();
+    if (other && !other->activeInHierarchy()) other = nullptr;
     liziSystem* o = other && isBallName(other->name()) ? other->getComponent<liziSystem>() : nullptr;
     if (o && o->gone()) return;
     if (tunshi) {
@@ -175,18 +199,22 @@ void liziSystem::升级() {
     engine::Vec3 local = node().localPosition();
     liziSystem* next = m->生成球(type + 1, local, node().localRotationDeg(), 对手, 效果);
     if (next) {
-        next->chushiLI = {v.x, v.y, 0};
+        next->起步({v.x, v.y, 0});
         m->合并产生 += 1;
     }
     if (效果 && hebing && next && liziObj[0]) {
         // The burst's pieces fly about their parent's origin, so it gets a short-lived holder here.
-        engine::Node& holder =
-            scene().instantiate(*liziObj[0], box, node().worldPosition(), engine::Quat::identity());
-        holder.setActive(true);
-        engine::Node& burst = scene().instantiate(*hebing, &holder);
-        burst.setLocalPosition({});
-        if (auto* h = burst.getComponent<tovrel::hebing>()) h->fuduixiang = &next->node();
-        burst.setActive(true);
+        if (box == m->qiu.get()) {
+            m->合并爆(node().worldPosition(), next->node(), *liziObj[0], *hebing);
+        } else {
+            engine::Node& holder =
+                scene().instantiate(*liziObj[0], box, node().worldPosition(), engine::Quat::identity());
+            holder.setActive(true);
+            engine::Node& burst = scene().instantiate(*hebing, &holder);
+            burst.setLocalPosition({});
+            if (auto* h = burst.getComponent<tovrel::hebing>()) h->fuduixiang = &next->node();
+            burst.setActive(true);
+        }
     }
     音效(SoundName::hebing);
     m->合并数[type] += 1;
@@ -209,6 +237,9 @@ void liziSystem::爆炸() {
 void liziSystem::消失() {
     if (gone_) return;
     gone_ = true;
+    // An intact ball waits to come back; a swallower has grown out of shape.
+    shooterSystem* m = mao.get();
+    if (m && !tunshi && !colliderRemoved_ && m->qiu.get() == node().parent()) return m->还球(*this);
     // Out of the simulation at once: no more contacts this step, and nothing left to step.
     if (auto* rb = bodyOf(node())) rb->setSimulated(false);
     scene().destroy(node());
@@ -224,7 +255,7 @@ void liziSystem::pengzhuang(engine::Vec2 point) {
     engine::Vec3 at{point.x, point.y, node().worldPosition().z};
     shooterSystem* m = mao.get();
     if (m && m->qiu.get() == node().parent() && m->kuosan == kuosan) {
-        m->碰撞环(at, node().worldRotation());
+        m->碰撞环(at, node());
     } else {
         engine::Node& ring = scene().instantiate(*kuosan, node().parent(), at, node().worldRotation());
         ring.setActive(true);

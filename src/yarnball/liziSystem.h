@@ -60,6 +60,10 @@ public:
     float speed() const;
     void newLizi();
     void pengzhuang(engine::Vec2 point);
+    // A waiting ball about to be shown again as a new one: its state back to its template's.
+    void 重来(const liziSystem& tmpl);
+    // The push a merged ball starts with, taken once the ball has started.
+    void 起步(engine::Vec3 push);
 
 private:
     shooterSystem* owner() const;
@@ -71,6 +75,7 @@ private:
     void 消失();
     void 音效(SoundName s);
     float lastSpeed_ = 0;
+    bool started_ = false;
     bool gone_ = false;
     bool colliderRemoved_ = false;
 };

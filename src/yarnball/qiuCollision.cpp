@@ -21,9 +21,9 @@ void qiuCollision::begin() {
     if (auto* s = node().getComponent<engine::render::SpriteRenderer>()) s->color.a = 0;
 }
 
-void qiuCollision::again(engine::Vec3 at, engine::Quat turn) {
+void qiuCollision::again(engine::Vec3 at, float localDeg) {
     node().setWorldPosition(at);
-    node().setWorldRotationDeg(turn.degrees());
+    node().setLocalRotationDeg(localDeg);
     node().setLocalScale(scale0_);
     begin();
     node().setActive(true);
@@ -31,7 +31,11 @@ void qiuCollision::again(engine::Vec3 at, engine::Quat turn) {
 
 void qiuCollision::fixedUpdate() {
     float age = static_cast<float>(scene().time().time) - born_;
-    if (age > kLife) {
+    auto* sprite = node().getComponent<engine::render::SpriteRenderer>();
+    // Once the flash has faded nothing of the ring shows: it need not widen unseen for the rest of
+    // its second, and a busy field then keeps less than half as many rings about.
+    bool faded = sprite && age >= kFlash && sprite->color.a <= 0;
+    if (age > kLife || faded) {
         if (shooterSystem* s = 池.get()) {
             node().setActive(false);
             return s->还环(*this);
@@ -41,10 +45,9 @@ void qiuCollision::fixedUpdate() {
     engine::Vec3 s = node().localScale();
     node().setLocalScale({s.x + 0.08f, s.y + 0.08f, s.z});
     node().setLocalRotationDeg(node().localRotationDeg() + 5.0f);
-    auto* sprite = node().getComponent<engine::render::SpriteRenderer>();
     if (!sprite) return;
     // A quick flash, then gone in a step or two.
-    if (age < 0.4f)
+    if (age < kFlash)
         sprite->color.a = std::min(1.0f, sprite->color.a + 0.3f);
     else if (sprite->color.a > 0)
         sprite->color.a = std::max(0.0f, sprite->color.a - 2.0f);

@@ -4,8 +4,10 @@
 #include "core/GameMain.h"
 #include "core/SceneLinks.h"
 #include "core/taskSystemBase.h"
+#include "field/hebing.h"
 #include "services/SoundManager.h"
 #include "yarnball/YarnballRules.h"
+#include "yarnball/lizi.h"
 #include "yarnball/liziSystem.h"
 #include "yarnball/qiuCollision.h"
 #include "yarnball/zhizhen.h"
@@ -261,6 +263,10 @@ void shooterSystem::恢复镜头() {
 void shooterSystem::清场() {
     if (qiu) scene().destroy(*qiu);
     qiu = nullptr;
+    // What waited for a turn went with the container.
+    闲环_.clear();
+    闲球_.clear();
+    闲爆_.clear();
 }
 
 void shooterSystem::update() {
@@ -402,21 +408,101 @@ void shooterSystem::shoot() {
     if (!对手) playEffect(scene(), "fashe");
 }
 
-void shooterSystem::碰撞环(engine::Vec3 at, engine::Quat turn) {
+void shooterSystem::碰撞环(engine::Vec3 at, const engine::Node& ball) {
     if (!qiu || !kuosan) return;
     // Rings of an earlier match went with its container.
     while (!闲环_.empty()) {
         qiuCollision* ring = 闲环_.back().get();
         闲环_.pop_back();
-        if (ring && ring->node().parent() == qiu.get()) return ring->again(at, turn);
+        // Ring and ball share the container, so the ball's own turn is the ring's.
+        if (ring && ring->node().parent() == qiu.get()) return ring->again(at, ball.localRotationDeg());
     }
-    engine::Node& n = scene().instantiate(*kuosan, qiu.get(), at, turn);
+    engine::Node& n = scene().instantiate(*kuosan, qiu.get(), at, ball.worldRotation());
     if (auto* ring = n.getComponent<qiuCollision>()) ring->池 = this;
     n.setActive(true);
 }
 
 void shooterSystem::还环(qiuCollision& ring) {
     闲环_.push_back(&ring);
+}
+
+void shooterSystem::还球(liziSystem& ball) {
+    engine::Node& n = ball.node();
+    const engine::Node* tmpl =
+        ball.type >= 0 && ball.type < static_cast<int>(obj.size()) ? obj[ball.type].get() : nullptr;
+    if (闲球_.size() < obj.size()) 闲球_.resize(obj.size());
+    // Waiting balls stay on the world's lists, where every step passes them over: a few a tier
+    // meet the merges' and the shots' demand.
+    if (!tmpl || n.parent() != qiu.get() || 闲球_[ball.type].size() >= kWaitingBalls)
+        return scene().destroy(n);
+    // What grew on it since it was made (a merge's windmill) goes, as it went with a destroyed ball.
+    const auto& kids = n.children();
+    for (size_t i = tmpl->childCount(); i < kids.size(); ++i)
+        scene().destroy(*kids[i]);
+    n.setActive(false);
+    闲球_[ball.type].push_back({&ball, scene().time().stepCount});
+}
+
+void shooterSystem::合并爆(engine::Vec3 at, engine::Node& newBall, const engine::Node& holderTmpl,
+                           const engine::Node& burstTmpl) {
+    if (!qiu) return;
+    if (爆模板_[0] != &holderTmpl || 爆模板_[1] != &burstTmpl) {
+        闲爆_.clear();
+        爆模板_[0] = &holderTmpl, 爆模板_[1] = &burstTmpl;
+    }
+    while (!闲爆_.empty()) {
+        lizi* holder = 闲爆_.back().get();
+        闲爆_.pop_back();
+        engine::Node* burst =
+            holder && holder->node().parent() == qiu.get() && holder->node().childCount() > 0
+                ? holder->node().children()[0]
+                : nullptr;
+        auto* h = componentOn<hebing>(burst);
+        if (!h) continue;
+        // Burst holders are never turned: a place is all a waiting one needs.
+        holder->node().setWorldPosition(at);
+        holder->node().setActive(true);
+        holder->start();
+        h->fuduixiang = &newBall;
+        return h->again();
+    }
+    engine::Node& holder = scene().instantiate(holderTmpl, qiu.get(), at, engine::Quat::identity());
+    if (auto* l = holder.getComponent<lizi>()) l->池 = this;
+    holder.setActive(true);
+    engine::Node& burst = scene().instantiate(burstTmpl, &holder);
+    burst.setLocalPosition({});
+    if (auto* h = burst.getComponent<hebing>()) {
+        h->fuduixiang = &newBall;
+        h->keep();
+    }
+    burst.setActive(true);
+}
+
+void shooterSystem::还爆(lizi& holder) {
+    engine::Node& n = holder.node();
+    // The burst is the holder's first child; pieces still flying go with the holder as before.
+    const auto& kids = n.children();
+    if (kids.empty() || !componentOn<hebing>(kids[0]) || n.parent() != qiu.get()) return scene().destroy(n);
+    for (size_t i = 1; i < kids.size(); ++i)
+        scene().destroy(*kids[i]);
+    n.setActive(false);
+    闲爆_.push_back(&holder);
+}
+
+liziSystem* shooterSystem::取球(int t) {
+    if (t >= static_cast<int>(闲球_.size())) return nullptr;
+    auto& pool = 闲球_[t];
+    uint64_t now = scene().time().stepCount;
+    for (size_t i = pool.size(); i-- > 0;) {
+        liziSystem* b = pool[i].ball.get();
+        // Balls of an earlier match went with its container.
+        bool lost = !b || b->node().parent() != qiu.get();
+        if (!lost && pool[i].step == now) continue;
+        pool[i] = pool.back();
+        pool.pop_back();
+        if (!lost) return b;
+    }
+    return nullptr;
 }
 
 void shooterSystem::音效(SoundName s) {
@@ -429,10 +515,14 @@ liziSystem* shooterSystem::生成球(int t, engine::Vec3 local, float rotationDe
     float r = radiusOf(tmpl);
     local.x = std::clamp(local.x, fieldMin.x + r, std::max(fieldMin.x + r, fieldMax.x - r));
     local.y = std::clamp(local.y, fieldMin.y + r, std::max(fieldMin.y + r, fieldMax.y - r));
-    engine::Node& n = scene().instantiate(tmpl, qiu.get());
+    liziSystem* again = 取球(t);
+    engine::Node& n = again ? again->node() : scene().instantiate(tmpl, qiu.get());
     n.setLocalPosition(local);
     n.setLocalRotationDeg(rotationDeg);
-    auto* b = n.getComponent<liziSystem>();
+    // It keeps its place among the container's children: moving it to the end, where a new copy
+    // goes, would cost more than the copy saves on a busy field.
+    if (again) again->重来(*tmpl.getComponent<liziSystem>());
+    auto* b = again ? again : n.getComponent<liziSystem>();
     if (!b) {
         scene().destroy(n);
         return nullptr;
@@ -447,6 +537,8 @@ liziSystem* shooterSystem::生成球(int t, engine::Vec3 local, float rotationDe
     show(n.findChild("2"), 对手球);
     if (auto* trail = n.getComponent<engine::render::TrailRenderer>()) trail->setEnabled(!效果球);
     n.setActive(true);
+    // A new copy starts with the scene's next round of starts; one back from waiting has started.
+    if (again) again->start();
     return b;
 }
 

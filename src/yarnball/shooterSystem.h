@@ -16,6 +16,8 @@
 namespace tovrel {
 
 class GameMain;
+class hebing;
+class lizi;
 class liziSystem;
 class qiuCollision;
 class SoundManager;
@@ -24,6 +26,8 @@ class shooterSystem : public engine::ComponentOf<shooterSystem, shooterSystemBas
 public:
     static constexpr const char* kTypeName = "shooterSystem";
     static constexpr int kGuidePages = 19;
+    // Balls of one tier kept waiting to come back; more are destroyed.
+    static constexpr size_t kWaitingBalls = 8;
 
     std::vector<engine::NodeRef> obj;
     engine::NodeRef kuosan;
@@ -104,11 +108,20 @@ public:
     // A ball of template index t at a local point of "qiu" (kept inside the field), owned and with
     // effects as given; null when there is no match or no such template.
     liziSystem* 生成球(int t, engine::Vec3 local, float rotationDeg, bool 对手球, bool 效果球);
-    // A hit's ring at a world point under the balls' container: one that has faded out, shown
-    // again, or a new one.
-    void 碰撞环(engine::Vec3 at, engine::Quat turn);
+    // A hit's ring at a world point under the balls' container, turned as the ball that hit (one
+    // of the container's): one that has faded out, shown again, or a new one.
+    void 碰撞环(engine::Vec3 at, const engine::Node& ball);
     // A faded ring waits here for the next hit.
     void 还环(qiuCollision& ring);
+    // A ball that merged or was swallowed waits here, hidden, to come back as a new ball of its
+    // template: a busy field merges a ball or two a step.
+    void 还球(liziSystem& ball);
+    // A merge's burst at a world point of the balls' container, with its windmill for the new
+    // ball: a holder of the given template with the burst under it, one that has played or new.
+    void 合并爆(engine::Vec3 at, engine::Node& newBall, const engine::Node& holder,
+                const engine::Node& burst);
+    // A burst's holder at the end of its life waits here for the next merge.
+    void 还爆(lizi& holder);
     // An effect sound of the match's balls, which play one at nearly every hit.
     void 音效(SoundName s);
     // The match's launchers under "Tanqiu".
@@ -134,7 +147,18 @@ private:
     void 清场();
     float 音量() const;
     bool 曾启用_ = false;
+    // A waiting ball of template t, or null. One put back this step is not taken: the step's
+    // contacts may still name it.
+    liziSystem* 取球(int t);
     std::vector<engine::CompRef<qiuCollision>> 闲环_;
+    struct 闲球 {
+        engine::CompRef<liziSystem> ball;
+        uint64_t step = 0;
+    };
+    std::vector<std::vector<闲球>> 闲球_;
+    // Holders whose burst has played, and the two templates they were made from.
+    std::vector<engine::CompRef<lizi>> 闲爆_;
+    const engine::Node* 爆模板_[2] = {};
     engine::CompRef<SoundManager> 声音_;
 };
 

@@ -84,6 +84,19 @@ TEST_P(ContactKinds, ReportsTheOtherNodeItsTagAndWhereTheyTouch) {
     EXPECT_NEAR(wallSeen[0].relativeVelocity.y, own.y, 1e-4f);
 }
 
+TEST_P(ContactKinds, StaysTellWhereTheyTouchNowAsOneSlidesAlongTheOther) {
+    box("wall", {0, 0}, {10, 1}, GetParam().trigger);
+    Node& b = ball("ball", {-3, 0.9f});
+    auto& seen = b.getComponent<EventLog>()->contacts;
+    for (float x = -3; x <= 3; x += 1) {
+        b.setLocalPosition({x, 0.9f, 0}); // held against the wall's top by code
+        seen.clear();
+        step();
+        ASSERT_EQ(seen.size(), 1u) << x;
+        EXPECT_NEAR(seen[0].point.x, x, 0.3f) << "a stay's point follows the ball";
+    }
+}
+
 TEST_P(ContactKinds, DisabledColliderEndsTheContactAndReenabledStartsIt) {
     Node& wall = box("wall", {0, 0}, {1, 1}, GetParam().trigger);
     ball("ball", {-0.9f, 0});

@@ -115,7 +115,7 @@ void ContactTracker::collect(b2World& world) {
         Pair& p = cur_[n++];
         p.key = (uint64_t(a->id()) << 32) | b->id();
         p.trigger = fa->IsSensor() || fb->IsSensor();
-        p.point = touchPoint(*c, p.trigger);
+        p.contact = c;
         p.a = sideOf(*a, *fa);
         p.b = sideOf(*b, *fb);
     }
@@ -129,8 +129,18 @@ void ContactTracker::collect(b2World& world) {
     // Exits first, so leaving one thing and entering another reads in that order.
     enters_.clear();
     stays_.clear();
-    auto eventOf = [&](Kind k, const Pair& p) {
+    auto eventOf = [&](Kind k, Pair& p) {
+        p.point = touchPoint(*p.contact, p.trigger);
         return Event{k, p.trigger, &p, &curSides_[p.a], &curSides_[p.b]};
+    };
+    // A pair at rest is most of the field: its point is worked out only for those listening to
+    // stays or exits, and otherwise stays where the pair last had one.
+    auto stayOf = [&](const Pair& was, Pair& now) {
+        unsigned heard = curSides_[now.a].hooks | curSides_[now.b].hooks;
+        unsigned shift = now.trigger ? 3u : 0u;
+        if (heard & ((1u << (1 + shift)) | (1u << (2 + shift)))) return eventOf(Kind::Stay, now);
+        now.point = was.point;
+        return Event{Kind::Stay, now.trigger, &now, &curSides_[now.a], &curSides_[now.b]};
     };
     auto exitOf = [&](const Pair& p) {
         return Event{Kind::Exit, p.trigger, &p, &prevSides_[p.a], &prevSides_[p.b]};
@@ -139,7 +149,7 @@ void ContactTracker::collect(b2World& world) {
     const size_t np = prevOrder_.size();
     while (i < np || j < n) {
         const Pair* was = i < np ? &prev_[prevOrder_[i]] : nullptr;
-        const Pair* now = j < n ? &cur_[curOrder_[j]] : nullptr;
+        Pair* now = j < n ? &cur_[curOrder_[j]] : nullptr;
         if (!now || (was && was->key < now->key)) {
             events_.push_back(exitOf(*was));
             ++i;
@@ -152,7 +162,7 @@ void ContactTracker::collect(b2World& world) {
                 events_.push_back(exitOf(*was));
                 enters_.push_back(eventOf(Kind::Enter, *now));
             } else {
-                stays_.push_back(eventOf(Kind::Stay, *now));
+                stays_.push_back(stayOf(*was, *now));
             }
             ++i, ++j;
         }

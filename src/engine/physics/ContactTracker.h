@@ -3,7 +3,8 @@
 // one kind and an enter of the other, and rebuilt fixtures do not break a contact.
 // Each side hears: the other collider's node, its tag and name, the other's velocity minus its own
 // (both as the step left them, taken before any callback runs, so a side whose partner destroyed
-// itself first still knows how fast it was going) and the first contact point.
+// itself first still knows how fast it was going) and the first contact point. A pair nobody hears
+// stay or exit keeps the point it touched at first.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -16,6 +17,7 @@
 
 class b2World;
 class b2Fixture;
+class b2Contact;
 
 namespace engine::physics {
 
@@ -45,7 +47,8 @@ public:
         uint64_t key = 0;
         bool trigger = false;
         Vec2 point;
-        uint32_t a = 0, b = 0; // sides, in the same step's list
+        uint32_t a = 0, b = 0;        // sides, in the same step's list
+        b2Contact* contact = nullptr; // Box2D's, valid during collect only
     };
 
 private:
