@@ -1,8 +1,8 @@
-// A yarn-ball match kept as near 150 balls as its field holds, on the real scene. "step": our physics
-// step (sync, Box2D, write back, the balls' contact rules with their merges) against bare Box2D
-// stepping the same bodies from the same state; "frame": the match's whole headless frame against
-// the same bare step. "ratio" is ours / bare; *_bodies, *_awake and *_touching show both sides step
-// alike.
+// A yarn-ball match kept as near 150 balls as its field holds, with a shot every half second, on the
+// real scene. "step": our physics step (sync, Box2D, write back, the balls' contact rules with their
+// merges) against bare Box2D stepping the same bodies from the same state; "frame": the match's whole
+// headless frame against the same bare step. "ratio" is ours / bare; *_bodies, *_awake and
+// *_touching show both sides step alike.
 #include "common/GameStage.h"
 #include "common/SideBySide.h"
 
@@ -229,9 +229,21 @@ struct MatchStage {
             put({tier, s.at, {}});
             taken.push_back(s);
         }
+        shoot();
         // Their bodies are made here, untimed, as the bare side's are made by its copy.
         world().sync();
     }
+    // A player fires about twice a second: without shots a field that comes to rest stays at rest,
+    // and the step then times a sleeping field instead of a match. Fired as the launcher fires.
+    void shoot() {
+        if (++steps_ % kShotEvery != 0) return;
+        float th = rnd.rangeF(-1.0f, 1.0f);
+        auto* ball = mao->生成球(rnd.range(0, 1), mao->node().localPosition(), 0, false, mao->效果);
+        if (auto* rb = ball ? ball->node().getComponent<engine::physics::RigidBody2D>() : nullptr)
+            rb->addForce({100 * std::sin(th), 100 * std::cos(th)});
+    }
+    static constexpr int kShotEvery = 30;
+    int steps_ = 0;
     // The runtime's fixed step around the world's: the clock first, the components' fixed updates
     // (the balls' speed limits and trails, the rings, the launcher) after.
     void beginStep() {
