@@ -1,7 +1,6 @@
 #include "yarnball/liziSystem.h"
 
 #include "core/SceneLinks.h"
-#include "field/hebing.h"
 #include "yarnball/lizi.h"
 #include "yarnball/shooterSystem.h"
 
@@ -204,17 +203,7 @@ void liziSystem::升级() {
     }
     if (效果 && hebing && next && liziObj[0]) {
         // The burst's pieces fly about their parent's origin, so it gets a short-lived holder here.
-        if (box == m->qiu.get()) {
-            m->合并爆(node().worldPosition(), next->node(), *liziObj[0], *hebing);
-        } else {
-            engine::Node& holder =
-                scene().instantiate(*liziObj[0], box, node().worldPosition(), engine::Quat::identity());
-            holder.setActive(true);
-            engine::Node& burst = scene().instantiate(*hebing, &holder);
-            burst.setLocalPosition({});
-            if (auto* h = burst.getComponent<tovrel::hebing>()) h->fuduixiang = &next->node();
-            burst.setActive(true);
-        }
+        m->合并爆(box, node().worldPosition(), next->node(), *liziObj[0], *hebing);
     }
     音效(SoundName::hebing);
     m->合并数[type] += 1;

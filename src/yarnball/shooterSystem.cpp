@@ -443,14 +443,15 @@ void shooterSystem::还球(liziSystem& ball) {
     闲球_[ball.type].push_back({&ball, scene().time().stepCount});
 }
 
-void shooterSystem::合并爆(engine::Vec3 at, engine::Node& newBall, const engine::Node& holderTmpl,
-                           const engine::Node& burstTmpl) {
-    if (!qiu) return;
-    if (爆模板_[0] != &holderTmpl || 爆模板_[1] != &burstTmpl) {
+void shooterSystem::合并爆(engine::Node* box, engine::Vec3 at, engine::Node& newBall,
+                           const engine::Node& holderTmpl, const engine::Node& burstTmpl) {
+    // Only bursts in the match's own container wait to be played again.
+    bool kept = qiu && box == qiu.get();
+    if (kept && (爆模板_[0] != &holderTmpl || 爆模板_[1] != &burstTmpl)) {
         闲爆_.clear();
         爆模板_[0] = &holderTmpl, 爆模板_[1] = &burstTmpl;
     }
-    while (!闲爆_.empty()) {
+    while (kept && !闲爆_.empty()) {
         lizi* holder = 闲爆_.back().get();
         闲爆_.pop_back();
         engine::Node* burst =
@@ -466,14 +467,14 @@ void shooterSystem::合并爆(engine::Vec3 at, engine::Node& newBall, const engi
         h->fuduixiang = &newBall;
         return h->again();
     }
-    engine::Node& holder = scene().instantiate(holderTmpl, qiu.get(), at, engine::Quat::identity());
-    if (auto* l = holder.getComponent<lizi>()) l->池 = this;
+    engine::Node& holder = scene().instantiate(holderTmpl, box, at, engine::Quat::identity());
+    if (auto* l = holder.getComponent<lizi>(); l && kept) l->池 = this;
     holder.setActive(true);
     engine::Node& burst = scene().instantiate(burstTmpl, &holder);
     burst.setLocalPosition({});
     if (auto* h = burst.getComponent<hebing>()) {
         h->fuduixiang = &newBall;
-        h->keep();
+        if (kept) h->keep();
     }
     burst.setActive(true);
 }

@@ -116,9 +116,9 @@ public:
     // A ball that merged or was swallowed waits here, hidden, to come back as a new ball of its
     // template: a busy field merges a ball or two a step.
     void 还球(liziSystem& ball);
-    // A merge's burst at a world point of the balls' container, with its windmill for the new
-    // ball: a holder of the given template with the burst under it, one that has played or new.
-    void 合并爆(engine::Vec3 at, engine::Node& newBall, const engine::Node& holder,
+    // A merge's burst at a world point under box, with its windmill for the new ball: a holder of the
+    // given template with the burst under it, one that has played (in the balls' container) or new.
+    void 合并爆(engine::Node* box, engine::Vec3 at, engine::Node& newBall, const engine::Node& holder,
                 const engine::Node& burst);
     // A burst's holder at the end of its life waits here for the next merge.
     void 还爆(lizi& holder);
