@@ -1,8 +1,11 @@
 // A yarn-ball match kept as near 150 balls as its field holds, with a shot every half second, on the
-// real scene. "step": our physics step (sync, Box2D, write back, the balls' contact rules with their
-// merges) against bare Box2D stepping the same bodies from the same state; "frame": the match's whole
-// headless frame against the same bare step. "ratio" is ours / bare; *_bodies, *_awake and
-// *_touching show both sides step alike.
+// real scene. "step": our physics step (sync, Box2D, write back, the contacts tracked and delivered,
+// the bodies the balls' merges made or took away) against bare Box2D stepping the same bodies from
+// the same state. The balls' own contact rules (merges, swallows, ripples, their sounds) run inside
+// our step but are game work bare Box2D does not do: their time is taken out of "ratio" and shown
+// as "rules_us", with "ratio_with_rules" the whole step against bare. "frame": the match's whole
+// headless frame against the same bare step. *_bodies, *_awake and *_touching show both sides step
+// alike.
 #include "common/GameStage.h"
 #include "common/SideBySide.h"
 
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <box2d/box2d.h>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -261,12 +265,14 @@ struct MatchStage {
 };
 
 // Each iteration steps the bare world, then times `ours` on the match; `after` runs untimed, and
-// the bare world follows the match's before the next step.
+// the bare world follows the match's before the next step. With `rulesApart`, the time inside the
+// components' contact callbacks is kept apart from ours.
 template <class Ours, class After>
-void againstBare(benchmark::State& state, MatchStage& match, Ours&& ours, After&& after) {
+void againstBare(benchmark::State& state, MatchStage& match, bool rulesApart, Ours&& ours, After&& after) {
     b2World& matchWorld = match.world().box2d();
     Mirror bare(matchWorld);
-    bench::Clock::duration bareTime{}, ourTime{};
+    match.world().timeContactCallbacks(rulesApart);
+    bench::Clock::duration bareTime{}, ourTime{}, rulesTime{};
     Census bareCensus, ourCensus;
     bool odd = false;
     for (auto _ : state) {
@@ -280,9 +286,13 @@ void againstBare(benchmark::State& state, MatchStage& match, Ours&& ours, After&
             bareTime += bench::Clock::now() - t0;
         };
         auto stepOurs = [&] {
+            auto rules0 = match.world().contactCallbackTime();
             auto t0 = bench::Clock::now();
             ours();
-            ourTime += bench::Clock::now() - t0;
+            auto spent = bench::Clock::now() - t0;
+            auto rules = match.world().contactCallbackTime() - rules0;
+            ourTime += spent - rules;
+            rulesTime += rules;
         };
         odd = !odd;
         if (odd)
@@ -295,7 +305,14 @@ void againstBare(benchmark::State& state, MatchStage& match, Ours&& ours, After&
         match.topUp();
         bare.follow(matchWorld);
     }
+    match.world().timeContactCallbacks(false);
     bench::report(state, bareTime, ourTime, "us", 1e6);
+    if (rulesApart) {
+        double n = static_cast<double>(state.iterations());
+        double rules = std::chrono::duration<double, std::micro>(rulesTime).count() / n;
+        state.counters["rules_us"] = rules;
+        state.counters["ratio_with_rules"] = (state.counters["ours_us"] + rules) / state.counters["bare_us"];
+    }
     bareCensus.report(state, "bare");
     ourCensus.report(state, "ours");
 }
@@ -304,15 +321,15 @@ void BM_MatchStep150Balls(benchmark::State& state) {
     MatchStage match(true);
     match.beginStep();
     againstBare(
-        state, match, [&] { match.world().step(kDt); },
+        state, match, true, [&] { match.world().step(kDt); },
         // The rest of the step and the frame, and the next step's start.
         [&] {
             match.endStep();
             match.stage.runtime.frame(0, kDt);
             match.beginStep();
         });
-    state.SetLabel("our physics step with the balls' contact rules vs bare Box2D stepping the same bodies "
-                   "from the same state");
+    state.SetLabel("our physics step, the balls' own contact rules timed apart, vs bare Box2D stepping the "
+                   "same bodies from the same state");
 }
 BENCHMARK(BM_MatchStep150Balls)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -320,7 +337,7 @@ void BM_MatchFrame150Balls(benchmark::State& state) {
     bool effects = state.range(0) != 0;
     MatchStage match(effects);
     againstBare(
-        state, match, [&] { match.stage.runtime.frame(); }, [] {});
+        state, match, false, [&] { match.stage.runtime.frame(); }, [] {});
     state.SetLabel(std::string("the match's whole headless frame vs a bare Box2D step, effects ") +
                    (effects ? "on" : "off"));
 }

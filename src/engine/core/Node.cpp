@@ -213,6 +213,7 @@ uint64_t Node::transformVersion() const {
 Component& Node::attach(std::unique_ptr<Component> c) {
     c->node_ = this;
     Component& ref = *c;
+    contactHooks_ |= ref.contactHooks();
     components_.push_back(std::move(c));
     scene_->markStructureDirty();
     if (activeInHierarchy_ && ref.enabled_) {

@@ -111,6 +111,9 @@ public:
     }
     Component* getComponentByName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The contact callbacks its components override (bits as in Component::contactHooks), removed
+    // ones included until they go: contacts ask this of every touching node every step.
+    unsigned contactHooks() const { return contactHooks_; }
     // Deferred like node destruction; the component stops receiving calls at once.
     void removeComponent(Component& c);
 
@@ -132,6 +135,7 @@ private:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned contactHooks_ = 0;
     Vec3 pos_;
     Quat rot_;
     // rot_ in degrees with its cosine and sine: layout and world matrices ask every frame, and each is

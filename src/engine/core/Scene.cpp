@@ -136,6 +136,9 @@ void Scene::flushDestroyed() {
             guarded(*c, "onDestroy", [&] { c->onDestroy(); });
             auto& v = n.components_;
             v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; }), v.end());
+            n.contactHooks_ = 0;
+            for (auto& left : v)
+                n.contactHooks_ |= left->contactHooks();
         }
         auto nodes = std::move(pendingDestroy_);
         pendingDestroy_.clear();
@@ -201,6 +204,7 @@ Node& Scene::copyTree(const Node& src, std::string name, Node* parent,
         if (c->removed_) continue;
         std::unique_ptr<Component> copy = c->clone();
         copy->node_ = &n;
+        n.contactHooks_ |= copy->contactHooks();
         n.components_.push_back(std::move(copy));
     }
     n.children_.reserve(src.children_.size());

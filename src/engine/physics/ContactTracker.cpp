@@ -11,13 +11,6 @@
 namespace engine::physics {
 namespace {
 
-unsigned hooksOf(const Node& n) {
-    unsigned bits = 0;
-    for (auto& c : n.components())
-        bits |= c->contactHooks();
-    return bits;
-}
-
 void fillSide(ContactTracker::Side& s, Collider2D& c, const b2Fixture& f) {
     Node& n = c.node();
     s.collider = c.id();
@@ -25,7 +18,7 @@ void fillSide(ContactTracker::Side& s, Collider2D& c, const b2Fixture& f) {
     RigidBody2D* rb = c.attachedBody();
     bool apart = rb && &rb->node() != &n;
     s.bodyNode = apart ? NodeRef(&rb->node()) : NodeRef();
-    s.hooks = hooksOf(n) | (apart ? hooksOf(rb->node()) : 0u);
+    s.hooks = n.contactHooks() | (apart ? rb->node().contactHooks() : 0u);
     s.tag = n.tag();
     s.name = n.name();
     b2Vec2 v = f.GetBody()->GetLinearVelocity();
@@ -56,27 +49,11 @@ Callback callbackFor(int kind, bool trigger) {
     return trigger ? kTrigger[kind] : kSolid[kind];
 }
 
-// Whether any live component of the node overrides the callback (bit as in contactHooks).
-bool hears(const Node* n, unsigned bit) {
-    if (!n || !n->activeInHierarchy()) return false;
+// The live components of the node that override the callback (bit as in contactHooks).
+void listenersOf(const Node* n, unsigned bit, std::vector<Component*>& out) {
+    if (!n || !(n->contactHooks() & bit) || !n->activeInHierarchy()) return;
     for (auto& c : n->components())
-        if ((c->contactHooks() & bit) && c->isActiveAndEnabled()) return true;
-    return false;
-}
-
-void callNode(Node* n, Callback cb, unsigned bit, const Contact2D& contact) {
-    if (!hears(n, bit)) return;
-    // Callbacks may add or remove components; walk a copy and re-check each one.
-    thread_local std::vector<Component*> list;
-    size_t base = list.size();
-    for (auto& c : n->components())
-        if (c->contactHooks() & bit) list.push_back(c.get());
-    size_t end = list.size();
-    for (size_t i = base; i < end; ++i) {
-        Component* c = list[i];
-        if (c->isActiveAndEnabled()) (c->*cb)(contact);
-    }
-    list.resize(base);
+        if ((c->contactHooks() & bit) && c->isActiveAndEnabled()) out.push_back(c.get());
 }
 
 // Steps are numbered across all trackers, so a collider's side from another world's step is never
@@ -122,25 +99,35 @@ void ContactTracker::collect(b2World& world) {
     cur_.resize(n);
     curOrder_.resize(n);
     for (uint32_t i = 0; i < n; ++i)
-        curOrder_[i] = i;
+        curOrder_[i] = {cur_[i].key, i};
     std::sort(curOrder_.begin(), curOrder_.end(),
-              [&](uint32_t x, uint32_t y) { return cur_[x].key < cur_[y].key; });
+              [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
 
     // Exits first, so leaving one thing and entering another reads in that order.
     enters_.clear();
     stays_.clear();
-    auto eventOf = [&](Kind k, Pair& p) {
-        p.point = touchPoint(*p.contact, p.trigger);
+    auto heard = [&](const Pair& p, Kind k) {
+        unsigned bit = 1u << (static_cast<unsigned>(k) + (p.trigger ? 3u : 0u));
+        return ((curSides_[p.a].hooks | curSides_[p.b].hooks) & bit) != 0;
+    };
+    auto eventOf = [&](Kind k, const Pair& p) {
         return Event{k, p.trigger, &p, &curSides_[p.a], &curSides_[p.b]};
+    };
+    // Enters and stays go only to sides that hear them as collected, so one heard by neither side is
+    // dropped here; exits are asked of the components as they are by then.
+    auto enter = [&](Pair& p) {
+        p.point = touchPoint(*p.contact, p.trigger);
+        if (heard(p, Kind::Enter)) enters_.push_back(eventOf(Kind::Enter, p));
     };
     // A pair at rest is most of the field: its point is worked out only for those listening to
     // stays or exits, and otherwise stays where the pair last had one.
-    auto stayOf = [&](const Pair& was, Pair& now) {
-        unsigned heard = curSides_[now.a].hooks | curSides_[now.b].hooks;
-        unsigned shift = now.trigger ? 3u : 0u;
-        if (heard & ((1u << (1 + shift)) | (1u << (2 + shift)))) return eventOf(Kind::Stay, now);
-        now.point = was.point;
-        return Event{Kind::Stay, now.trigger, &now, &curSides_[now.a], &curSides_[now.b]};
+    auto stay = [&](const Pair& was, Pair& now) {
+        bool stays = heard(now, Kind::Stay);
+        if (stays || heard(now, Kind::Exit))
+            now.point = touchPoint(*now.contact, now.trigger);
+        else
+            now.point = was.point;
+        if (stays) stays_.push_back(eventOf(Kind::Stay, now));
     };
     auto exitOf = [&](const Pair& p) {
         return Event{Kind::Exit, p.trigger, &p, &prevSides_[p.a], &prevSides_[p.b]};
@@ -148,21 +135,21 @@ void ContactTracker::collect(b2World& world) {
     size_t i = 0, j = 0;
     const size_t np = prevOrder_.size();
     while (i < np || j < n) {
-        const Pair* was = i < np ? &prev_[prevOrder_[i]] : nullptr;
-        Pair* now = j < n ? &cur_[curOrder_[j]] : nullptr;
+        const Pair* was = i < np ? &prev_[prevOrder_[i].index] : nullptr;
+        Pair* now = j < n ? &cur_[curOrder_[j].index] : nullptr;
         if (!now || (was && was->key < now->key)) {
             events_.push_back(exitOf(*was));
             ++i;
         } else if (!was || now->key < was->key) {
-            enters_.push_back(eventOf(Kind::Enter, *now));
+            enter(*now);
             ++j;
         } else {
             if (was->trigger != now->trigger) {
                 // Switched between solid and trigger while touching.
                 events_.push_back(exitOf(*was));
-                enters_.push_back(eventOf(Kind::Enter, *now));
+                enter(*now);
             } else {
-                stays_.push_back(stayOf(*was, *now));
+                stay(*was, *now);
             }
             ++i, ++j;
         }
@@ -185,7 +172,13 @@ void ContactTracker::deliver(Kind kind, bool trigger, const Pair& p, const Side&
     if (kind != Kind::Exit && !(self.hooks & bit)) return;
     Node* n = self.node.get();
     if (!n) return;
-    if (!hears(n, bit) && !hears(self.bodyNode.get(), bit)) return;
+    // Callbacks may add or remove components and call back into physics: the listeners are
+    // gathered first, each re-checked before its call, and the list allows for nesting.
+    thread_local std::vector<Component*> list;
+    size_t base = list.size();
+    listenersOf(n, bit, list);
+    listenersOf(self.bodyNode.get(), bit, list);
+    if (list.size() == base) return;
     Contact2D& c = contact_;
     c.other = other.node;
     c.otherTag = other.tag;
@@ -194,8 +187,12 @@ void ContactTracker::deliver(Kind kind, bool trigger, const Pair& p, const Side&
     c.point = p.point;
     c.isTrigger = trigger;
     Callback cb = callbackFor(static_cast<int>(kind), trigger);
-    callNode(n, cb, bit, c);
-    callNode(self.bodyNode.get(), cb, bit, c);
+    size_t end = list.size();
+    auto t0 = timing_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    for (size_t i = base; i < end; ++i)
+        if (list[i]->isActiveAndEnabled()) (list[i]->*cb)(c);
+    if (timing_) callbackTime_ += std::chrono::steady_clock::now() - t0;
+    list.resize(base);
 }
 
 } // namespace engine::physics

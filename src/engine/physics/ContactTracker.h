@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/NodeRef.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     // destroy nodes, disable colliders or create bodies.
     void dispatch();
     size_t touchingPairs() const { return cur_.size(); }
+    // While on, sums the time spent inside the components' callbacks: what a step costs without
+    // the game's own reactions to its contacts.
+    void timeCallbacks(bool on) { timing_ = on; }
+    std::chrono::nanoseconds callbackTime() const { return callbackTime_; }
 
     // What a contact tells about one collider, taken once a step however many pairs it is in.
     struct Side {
@@ -69,9 +74,15 @@ private:
     std::vector<Side> prevSides_, curSides_;
     size_t sides_ = 0;
     uint64_t step_ = 0;
-    std::vector<uint32_t> prevOrder_, curOrder_;
+    struct Keyed {
+        uint64_t key;
+        uint32_t index;
+    };
+    std::vector<Keyed> prevOrder_, curOrder_;
     std::vector<Event> events_, enters_, stays_;
     Contact2D contact_;
+    bool timing_ = false;
+    std::chrono::nanoseconds callbackTime_{};
 };
 
 } // namespace engine::physics

@@ -95,6 +95,9 @@ public:
     void touch(Collider2D& c);
     Collider2D* colliderById(uint32_t id) const;
     size_t touchingPairs() const { return contacts_.touchingPairs(); }
+    // Time inside the components' contact callbacks, summed while timing is on.
+    void timeContactCallbacks(bool on) { contacts_.timeCallbacks(on); }
+    std::chrono::nanoseconds contactCallbackTime() const { return contacts_.callbackTime(); }
 
 private:
     void syncBody(RigidBody2D& rb, uint64_t version);
