@@ -13,7 +13,7 @@ namespace engine {
 
 class Scene;
 
-class Node {
+class alignas(64) Node {
 public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -126,28 +126,33 @@ private:
     void markTransformDirty(bool linear = true);
     void cacheTurn();
 
-    Scene* scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // A cache line each, by what is read together: what nearly every pass over the nodes reads; the
+    // names, which contacts copy; the transform; the rest.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
-    Node* parent_ = nullptr;
-    std::vector<Node*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
     unsigned contactHooks_ = 0;
+    uint32_t index_ = 0;
+    uint32_t gen_ = 0;
+    Node* parent_ = nullptr;
+    uint64_t localVersion_ = 1;
+    Scene* scene_;
+    std::vector<std::unique_ptr<Component>> components_;
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+
     Vec3 pos_;
     Quat rot_;
     // rot_ in degrees with its cosine and sine: layout and world matrices ask every frame, and each is
     // trigonometry.
     float rotDeg_ = 0, rotCos_ = 1, rotSin_ = 0;
     Vec3 scale_{1, 1, 1};
-    uint64_t localVersion_ = 1;
     uint64_t linearVersion_ = 1;
+
+    std::vector<Node*> children_;
     mutable Affine2D world_;
     mutable uint64_t worldVersion_ = 0;
-    uint32_t index_ = 0;
-    uint32_t gen_ = 0;
 };
 
 } // namespace engine

@@ -76,6 +76,7 @@ private:
         b2Fixture* fixture = nullptr;
         b2Body* ownBody = nullptr; // the static body of a collider without a RigidBody2D
         RigidBody2D* owner = nullptr;
+        bool ownerHere = false; // the owner is on this collider's node
         Placement placement;
         uint64_t builtVersion = 0;
         uint64_t topology = 0;

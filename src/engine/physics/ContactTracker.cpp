@@ -11,12 +11,14 @@
 namespace engine::physics {
 namespace {
 
-void fillSide(ContactTracker::Side& s, Collider2D& c, const b2Fixture& f) {
+// ownerHere: the body, if any, is on the collider's own node (settled when the collider found it,
+// where asking the body costs a cache miss a side).
+void fillSide(ContactTracker::Side& s, Collider2D& c, const b2Fixture& f, bool ownerHere) {
     Node& n = c.node();
     s.collider = c.id();
     s.node = NodeRef(&n);
     RigidBody2D* rb = c.attachedBody();
-    bool apart = rb && &rb->node() != &n;
+    bool apart = rb && !ownerHere;
     s.bodyNode = apart ? NodeRef(&rb->node()) : NodeRef();
     s.hooks = n.contactHooks() | (apart ? rb->node().contactHooks() : 0u);
     s.tag = n.tag();
@@ -66,7 +68,7 @@ uint32_t ContactTracker::sideOf(Collider2D& c, const b2Fixture& f) {
     auto& L = c.live_;
     if (L.sideStep == step_) return L.side;
     if (sides_ == curSides_.size()) curSides_.emplace_back();
-    fillSide(curSides_[sides_], c, f);
+    fillSide(curSides_[sides_], c, f, L.ownerHere);
     L.sideStep = step_;
     L.side = static_cast<uint32_t>(sides_);
     return static_cast<uint32_t>(sides_++);

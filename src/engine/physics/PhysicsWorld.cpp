@@ -326,6 +326,7 @@ void PhysicsWorld::syncCollider(Collider2D& c, uint64_t v) {
         if (owner != L.owner || !L.fixture) {
             destroyFixture(c);
             L.owner = owner;
+            L.ownerHere = owner && &owner->node() == &n;
             L.shapeDirty = true;
         }
         L.topology = topology_;
