@@ -264,6 +264,15 @@ struct MatchStage {
     engine::physics::PhysicsWorld& world() { return *stage.scene().service<engine::physics::PhysicsWorld>(); }
 };
 
+// What one reading of the benchmark's clock costs.
+bench::Clock::duration clockReading() {
+    constexpr int kReadings = 20000;
+    auto t0 = bench::Clock::now();
+    for (int i = 0; i < kReadings; ++i)
+        benchmark::DoNotOptimize(bench::Clock::now());
+    return (bench::Clock::now() - t0) / (kReadings + 1);
+}
+
 // Each iteration steps the bare world, then times `ours` on the match; `after` runs untimed, and
 // the bare world follows the match's before the next step. With `rulesApart`, the time inside the
 // components' contact callbacks is kept apart from ours.
@@ -273,6 +282,9 @@ void againstBare(benchmark::State& state, MatchStage& match, bool rulesApart, Ou
     Mirror bare(matchWorld);
     match.world().timeContactCallbacks(rulesApart);
     bench::Clock::duration bareTime{}, ourTime{}, rulesTime{};
+    // Timing the rules takes two clock readings a stretch of callbacks, about one of them outside the
+    // stretch: that much is the benchmark's, not ours.
+    const bench::Clock::duration reading = rulesApart ? clockReading() : bench::Clock::duration{};
     Census bareCensus, ourCensus;
     bool odd = false;
     for (auto _ : state) {
@@ -287,11 +299,13 @@ void againstBare(benchmark::State& state, MatchStage& match, bool rulesApart, Ou
         };
         auto stepOurs = [&] {
             auto rules0 = match.world().contactCallbackTime();
+            auto timings0 = match.world().contactCallbackTimings();
             auto t0 = bench::Clock::now();
             ours();
             auto spent = bench::Clock::now() - t0;
             auto rules = match.world().contactCallbackTime() - rules0;
-            ourTime += spent - rules;
+            auto readings = static_cast<int64_t>(match.world().contactCallbackTimings() - timings0);
+            ourTime += spent - rules - readings * reading;
             rulesTime += rules;
         };
         odd = !odd;
@@ -311,6 +325,7 @@ void againstBare(benchmark::State& state, MatchStage& match, bool rulesApart, Ou
         double n = static_cast<double>(state.iterations());
         double rules = std::chrono::duration<double, std::micro>(rulesTime).count() / n;
         state.counters["rules_us"] = rules;
+        state.counters["clock_reading_ns"] = std::chrono::duration<double, std::nano>(reading).count();
         state.counters["ratio_with_rules"] = (state.counters["ours_us"] + rules) / state.counters["bare_us"];
     }
     bareCensus.report(state, "bare");

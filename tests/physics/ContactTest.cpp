@@ -221,6 +221,64 @@ TEST_F(PhysicsTest, AListenerAddedMidContactHearsItsStaysAndItsExit) {
     EXPECT_THAT(stepLog(), ElementsAre("wall:CollisionExit:ball"));
 }
 
+struct HearsExits : ComponentOf<HearsExits> {
+    static constexpr const char* kTypeName = "HearsExits";
+    std::vector<std::string> heard;
+    void onCollisionExit(const Contact2D& c) override { heard.push_back(c.otherName); }
+};
+
+TEST_F(PhysicsTest, AnExitListenerInASceneThatNeverHadOneHearsTheContactItJoinedEnd) {
+    // Nodes made by hand: the fixture's own would bring a component hearing everything.
+    auto plain = [&](const char* name, Vec2 at) -> Node& {
+        Node& n = scene.createNode(name);
+        n.setLocalPosition({at, 0});
+        n.addComponent<RigidBody2D>();
+        n.addComponent<CircleCollider2D>();
+        n.addComponent<HearsEnters>();
+        return n;
+    };
+    Node& a = plain("a", {0, 0});
+    Node& b = plain("b", {0.8f, 0});
+    step(2);
+    EXPECT_EQ(a.getComponent<HearsEnters>()->heard, 1);
+    auto& exits = b.addComponent<HearsExits>();
+    a.setLocalPosition({-5, 0, 0});
+    step();
+    EXPECT_THAT(exits.heard, ElementsAre("a"));
+}
+
+TEST_F(PhysicsTest, ManyRestingPairsEnterOnceStayEveryStepAndEachExitsOnce) {
+    // Colliders made and dropped between the pairs spread their ids over several bytes, so the pairs'
+    // keys differ in more than their lowest byte.
+    constexpr int kPairs = 40;
+    for (int i = 0; i < kPairs; ++i) {
+        ball("l" + std::to_string(i), {3.0f * static_cast<float>(i), 0});
+        ball("r" + std::to_string(i), {3.0f * static_cast<float>(i) + 0.8f, 0});
+        Node& spare = scene.createNode("spare");
+        for (int k = 0; k < 9; ++k)
+            spare.addComponent<CircleCollider2D>();
+        scene.destroy(spare);
+    }
+    auto count = [](const std::vector<std::string>& lines, const char* what) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(what) != std::string::npos; });
+    };
+    std::vector<std::string> first = stepLog();
+    EXPECT_EQ(count(first, "CollisionEnter"), 2 * kPairs);
+    EXPECT_EQ(first.size(), 2u * kPairs);
+    for (int s = 0; s < 3; ++s) {
+        std::vector<std::string> lines = stepLog();
+        EXPECT_EQ(count(lines, "CollisionStay"), 2 * kPairs);
+        EXPECT_EQ(lines.size(), 2u * kPairs) << "a resting pair neither enters again nor leaves";
+    }
+    for (int i = 0; i < kPairs; ++i)
+        scene.find("r" + std::to_string(i))->setLocalPosition({3.0f * static_cast<float>(i) + 1.5f, 0, 0});
+    std::vector<std::string> last = stepLog();
+    EXPECT_EQ(count(last, "CollisionExit"), 2 * kPairs);
+    EXPECT_EQ(last.size(), 2u * kPairs);
+    EXPECT_THAT(stepLog(), IsEmpty());
+}
+
 TEST_F(PhysicsTest, ABallTouchingSeveralAtOnceHearsEachOnesOwnNameTagAndSpeedAlsoOnceTheyAreGone) {
     Node& hub = ball("hub", {0, 0});
     const struct {
@@ -292,6 +350,26 @@ TEST_F(PhysicsTest, NodeDestroyedByTheOthersCallbackHearsNothingMore) {
     EXPECT_THAT(stepLog(), ElementsAre("a:CollisionExit:b"));
     EXPECT_THAT(stepLog(), IsEmpty());
     EXPECT_EQ(world.box2d().GetBodyCount(), 2); // the ground anchor and a
+}
+
+TEST_F(PhysicsTest, NodeFreedByTheOthersCallbackIsNotReachedThatStep) {
+    // Whichever of the two hears first frees the other at once, as loading a scene in a callback would.
+    Node& a = ball("a", {0, 0});
+    Node& b = ball("b", {0.8f, 0});
+    auto freeOther = [](EventLog& self, const std::string&, const Contact2D& c) {
+        if (Node* n = c.other.get()) {
+            self.scene().destroy(*n);
+            self.scene().flushDestroyed();
+        }
+    };
+    a.getComponent<EventLog>()->react = freeOther;
+    b.getComponent<EventLog>()->react = freeOther;
+    std::vector<std::string> heard = stepLog();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard[0] == "a:CollisionEnter:b" || heard[0] == "b:CollisionEnter:a") << heard[0];
+    EXPECT_EQ(scene.nodeCount(), 1u);
+    const std::string survivor = heard[0].substr(0, 1), gone = survivor == "a" ? "b" : "a";
+    EXPECT_THAT(stepLog(), ElementsAre(survivor + ":CollisionExit:" + gone));
 }
 
 TEST_F(PhysicsTest, MergeInsideACallbackRemovesTheBodyAndMakesANewOne) {

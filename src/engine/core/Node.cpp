@@ -131,6 +131,21 @@ void Node::setLocalRotation(Quat q) {
     markTransformDirty(changed);
 }
 
+void Node::setLocalRotationDeg(float deg) {
+    Quat q = Quat::fromDegrees(deg);
+    bool changed = std::memcmp(&q, &rot_, sizeof q) != 0;
+    rot_ = q;
+    if (changed) {
+        // The angle the quaternion reads back as, without reading it back: the turn is about z, so
+        // that is deg wrapped into (-360, 360].
+        float d = std::remainder(deg, 720.0f);
+        rotDeg_ = d == -360.0f ? 360.0f : d;
+        float r = rotDeg_ * kDegToRad;
+        rotCos_ = std::cos(r), rotSin_ = std::sin(r);
+    }
+    markTransformDirty(changed);
+}
+
 void Node::cacheTurn() {
     // The same sums as Affine2D::trs from degrees, so a matrix made from the cache is the one it would make.
     rotDeg_ = rot_.degrees();
@@ -214,6 +229,7 @@ Component& Node::attach(std::unique_ptr<Component> c) {
     c->node_ = this;
     Component& ref = *c;
     contactHooks_ |= ref.contactHooks();
+    scene_->contactHooksSeen_ |= ref.contactHooks();
     components_.push_back(std::move(c));
     scene_->markStructureDirty();
     if (activeInHierarchy_ && ref.enabled_) {

@@ -52,7 +52,7 @@ public:
     Quat localRotation() const { return rot_; }
     void setLocalRotation(Quat q);
     float localRotationDeg() const { return rotDeg_; }
-    void setLocalRotationDeg(float deg) { setLocalRotation(Quat::fromDegrees(deg)); }
+    void setLocalRotationDeg(float deg);
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s);
 
@@ -114,6 +114,10 @@ public:
     // The contact callbacks its components override (bits as in Component::contactHooks), removed
     // ones included until they go: contacts ask this of every touching node every step.
     unsigned contactHooks() const { return contactHooks_; }
+    // Ask for the line of the names or of the transform ahead of a pass over many nodes, so that their
+    // misses overlap instead of coming one after another.
+    void prefetchNames() const { __builtin_prefetch(&name_); }
+    void prefetchTransform() const { __builtin_prefetch(&pos_, 1); }
     // Deferred like node destruction; the component stops receiving calls at once.
     void removeComponent(Component& c);
 

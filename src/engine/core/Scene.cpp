@@ -122,6 +122,7 @@ void Scene::release(Node& node) {
     ++slot.gen;
     freeSlots_.push_back(node.index_);
     --liveCount_;
+    ++releases_;
     std::unique_ptr<Node> dead = std::move(slot.node);
 }
 
@@ -205,6 +206,7 @@ Node& Scene::copyTree(const Node& src, std::string name, Node* parent,
         std::unique_ptr<Component> copy = c->clone();
         copy->node_ = &n;
         n.contactHooks_ |= copy->contactHooks();
+        contactHooksSeen_ |= copy->contactHooks();
         n.components_.push_back(std::move(copy));
     }
     n.children_.reserve(src.children_.size());

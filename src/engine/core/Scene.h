@@ -83,6 +83,11 @@ public:
         return n && !n->destroyed() ? n : nullptr;
     }
     size_t nodeCount() const { return liveCount_; }
+    // Bumped whenever a destroyed node's memory goes: a node pointer taken since is good while it holds.
+    uint64_t releaseCount() const { return releases_; }
+    // The contact callbacks any component that was ever in the scene overrides (bits as in
+    // Component::contactHooks): a contact event none of them hears needs no look at its nodes.
+    unsigned contactHooksSeen() const { return contactHooksSeen_; }
     uint64_t nextTransformVersion() { return ++transformCounter_; }
     void markStructureDirty() {
         orderDirty_ = true;
@@ -114,6 +119,8 @@ private:
     static inline uint64_t structureCounter_ = 0;
     uint64_t structureVersion_ = ++structureCounter_;
     size_t liveCount_ = 0;
+    uint64_t releases_ = 0;
+    unsigned contactHooksSeen_ = 0;
     uint64_t transformCounter_ = 1;
     Time time_;
     Random random_;

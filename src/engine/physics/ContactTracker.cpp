@@ -1,6 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
 
@@ -20,6 +21,8 @@ void fillSide(ContactTracker::Side& s, Collider2D& c, const b2Fixture& f, bool o
     RigidBody2D* rb = c.attachedBody();
     bool apart = rb && !ownerHere;
     s.bodyNode = apart ? NodeRef(&rb->node()) : NodeRef();
+    s.nodeHere = &n;
+    s.bodyNodeHere = apart ? &rb->node() : nullptr;
     s.hooks = n.contactHooks() | (apart ? rb->node().contactHooks() : 0u);
     s.tag = n.tag();
     s.name = n.name();
@@ -58,6 +61,27 @@ void listenersOf(const Node* n, unsigned bit, std::vector<Component*>& out) {
         if ((c->contactHooks() & bit) && c->isActiveAndEnabled()) out.push_back(c.get());
 }
 
+// By key, least significant byte first, skipping the bytes all keys share. A step's hundred-odd pairs
+// sort several times faster than by comparison, whose every other branch goes the wrong way on them.
+template <class T> void sortByKey(std::vector<T>& v, std::vector<T>& scratch) {
+    if (v.size() < 2) return;
+    uint64_t differ = 0;
+    for (const T& x : v)
+        differ |= x.key ^ v[0].key;
+    scratch.resize(v.size());
+    for (int shift = 0; shift < 64 && (differ >> shift) != 0; shift += 8) {
+        if (((differ >> shift) & 0xff) == 0) continue;
+        size_t start[257] = {};
+        for (const T& x : v)
+            ++start[((x.key >> shift) & 0xff) + 1];
+        for (int b = 0; b < 256; ++b)
+            start[b + 1] += start[b];
+        for (const T& x : v)
+            scratch[start[(x.key >> shift) & 0xff]++] = x;
+        v.swap(scratch);
+    }
+}
+
 // Steps are numbered across all trackers, so a collider's side from another world's step is never
 // taken for this one's.
 std::atomic<uint64_t> stepCount{0};
@@ -81,6 +105,12 @@ void ContactTracker::collect(b2World& world) {
     events_.clear();
     step_ = ++stepCount;
     sides_ = 0;
+    // Every side reads its node's names, which nothing else in the step touches: ask for them all
+    // first, so the misses overlap.
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+        if (c->IsTouching())
+            for (const b2Fixture* f : {c->GetFixtureA(), c->GetFixtureB()})
+                if (Collider2D* col = Collider2D::fromFixture(f)) col->node().prefetchNames();
     size_t n = 0;
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
@@ -98,12 +128,12 @@ void ContactTracker::collect(b2World& world) {
         p.a = sideOf(*a, *fa);
         p.b = sideOf(*b, *fb);
     }
+    releasesAtCollect_ = scene_.releaseCount();
     cur_.resize(n);
     curOrder_.resize(n);
     for (uint32_t i = 0; i < n; ++i)
         curOrder_[i] = {cur_[i].key, i};
-    std::sort(curOrder_.begin(), curOrder_.end(),
-              [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
+    sortByKey(curOrder_, sortScratch_);
 
     // Exits first, so leaving one thing and entering another reads in that order.
     enters_.clear();
@@ -160,6 +190,13 @@ void ContactTracker::collect(b2World& world) {
     events_.insert(events_.end(), stays_.begin(), stays_.end());
 }
 
+Node* ContactTracker::resolve(Kind kind, const NodeRef& ref, Node* here) const {
+    // Exits' sides are a step old, their nodes may be gone; and a callback may free nodes (loading a
+    // scene does).
+    if (kind == Kind::Exit || !here || scene_.releaseCount() != releasesAtCollect_) return ref.get();
+    return here->destroyed() ? nullptr : here;
+}
+
 void ContactTracker::dispatch() {
     for (const Event& e : events_) {
         deliver(e.kind, e.trigger, *e.pair, *e.a, *e.b);
@@ -170,16 +207,17 @@ void ContactTracker::dispatch() {
 
 void ContactTracker::deliver(Kind kind, bool trigger, const Pair& p, const Side& self, const Side& other) {
     unsigned bit = 1u << (static_cast<unsigned>(kind) + (trigger ? 3u : 0u));
-    // Exits come from the step before, when the components may have been others.
-    if (kind != Kind::Exit && !(self.hooks & bit)) return;
-    Node* n = self.node.get();
+    // Exits come from the step before, when the components may have been others: only a scene that
+    // never had a component hearing them spares the look.
+    if (kind == Kind::Exit ? !(scene_.contactHooksSeen() & bit) : !(self.hooks & bit)) return;
+    Node* n = resolve(kind, self.node, self.nodeHere);
     if (!n) return;
     // Callbacks may add or remove components and call back into physics: the listeners are
     // gathered first, each re-checked before its call, and the list allows for nesting.
     thread_local std::vector<Component*> list;
     size_t base = list.size();
     listenersOf(n, bit, list);
-    listenersOf(self.bodyNode.get(), bit, list);
+    listenersOf(resolve(kind, self.bodyNode, self.bodyNodeHere), bit, list);
     if (list.size() == base) return;
     Contact2D& c = contact_;
     c.other = other.node;
@@ -193,7 +231,7 @@ void ContactTracker::deliver(Kind kind, bool trigger, const Pair& p, const Side&
     auto t0 = timing_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     for (size_t i = base; i < end; ++i)
         if (list[i]->isActiveAndEnabled()) (list[i]->*cb)(c);
-    if (timing_) callbackTime_ += std::chrono::steady_clock::now() - t0;
+    if (timing_) callbackTime_ += std::chrono::steady_clock::now() - t0, ++callbackTimings_;
     list.resize(base);
 }
 

@@ -104,7 +104,7 @@ private:
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+    : scene_(scene), world_(std::make_unique<b2World>(b2Vec2(0, 0))), contacts_(scene),
       screenToWorld_([](Vec2 p) { return p; }) {
     b2BodyDef def;
     def.type = b2_staticBody;
@@ -431,6 +431,10 @@ void PhysicsWorld::writeBack() {
     uint64_t parentVersion = 0;
     Affine2D toLocal;
     float parentDeg = 0;
+    // Nothing else in the step touches the nodes' transforms: ask for them all first, so the misses
+    // overlap instead of coming one body at a time.
+    for (RigidBody2D* rb : bodies_)
+        rb->node().prefetchTransform();
     for (RigidBody2D* rb : bodies_) {
         auto& L = rb->live_;
         if (!L.body || L.body->GetType() == b2_staticBody || !L.body->IsEnabled()) continue;

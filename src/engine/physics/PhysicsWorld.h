@@ -98,6 +98,7 @@ public:
     // Time inside the components' contact callbacks, summed while timing is on.
     void timeContactCallbacks(bool on) { contacts_.timeCallbacks(on); }
     std::chrono::nanoseconds contactCallbackTime() const { return contacts_.callbackTime(); }
+    uint64_t contactCallbackTimings() const { return contacts_.callbackTimings(); }
 
 private:
     void syncBody(RigidBody2D& rb, uint64_t version);
