@@ -5,6 +5,7 @@
 #include "engine/core/TypedList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
@@ -249,6 +250,32 @@ TEST(Scene, WorldTransformFollowsParents) {
     EXPECT_NEAR(child.worldRotationDeg(), 90, 1e-4);
     // The quaternion's z component reads as a 3D engine gives it.
     EXPECT_NEAR(Quat::fromDegrees(30).z, 0.258819f, 1e-5);
+}
+
+TEST(Scene, ATurnSetInDegreesReadsBackAsTheQuaternionGivesItAndDrawsAsItReads) {
+    // Bodies and clips set turns far past a full circle; the quaternion wraps them every 720 degrees.
+    Scene s;
+    Node& n = s.createNode("n");
+    for (float deg : {0.0f, 30.0f, -90.0f, 180.0f, 359.5f, 360.0f, 370.0f, -725.0f, 12345.6f}) {
+        n.setLocalRotationDeg(deg);
+        // As turns: 360 and -360 are the same one, and which of the two a full turn reads as is rounding.
+        auto apart = [](float a, float b) { return std::remainder(a - b, 360.0f); };
+        float back = n.localRotation().degrees();
+        EXPECT_NEAR(apart(n.localRotationDeg(), back), 0, 2e-3f) << deg;
+        EXPECT_NEAR(apart(n.worldRotationDeg(), back), 0, 2e-3f) << deg;
+        EXPECT_GT(n.localRotationDeg(), -360.0f);
+        EXPECT_LE(n.localRotationDeg(), 360.0f);
+        Affine2D m = n.localMatrix();
+        float r = deg * kDegToRad;
+        EXPECT_NEAR(m.a, std::cos(r), 1e-4f) << deg;
+        EXPECT_NEAR(m.b, std::sin(r), 1e-4f) << deg;
+        EXPECT_NEAR(m.c, -std::sin(r), 1e-4f) << deg;
+        EXPECT_NEAR(m.d, std::cos(r), 1e-4f) << deg;
+    }
+    // The same turn again changes nothing a drawn size depends on.
+    uint64_t before = n.linearVersion();
+    n.setLocalRotationDeg(12345.6f);
+    EXPECT_EQ(n.linearVersion(), before);
 }
 
 TEST(Scene, WorldTransformFollowsEveryChangeAbove) {

@@ -136,12 +136,11 @@ void Node::setLocalRotationDeg(float deg) {
     bool changed = std::memcmp(&q, &rot_, sizeof q) != 0;
     rot_ = q;
     if (changed) {
-        // The angle the quaternion reads back as, without reading it back: the turn is about z, so
-        // that is deg wrapped into (-360, 360].
+        // Bodies turn every step: the angle the quaternion reads back as is deg wrapped into
+        // (-360, 360], and the turn's cosine and sine follow from the half angle's.
         float d = std::remainder(deg, 720.0f);
         rotDeg_ = d == -360.0f ? 360.0f : d;
-        float r = rotDeg_ * kDegToRad;
-        rotCos_ = std::cos(r), rotSin_ = std::sin(r);
+        rotCos_ = q.w * q.w - q.z * q.z, rotSin_ = 2.0f * q.z * q.w;
     }
     markTransformDirty(changed);
 }

@@ -105,12 +105,15 @@ void ContactTracker::collect(b2World& world) {
     events_.clear();
     step_ = ++stepCount;
     sides_ = 0;
-    // Every side reads its node's names, which nothing else in the step touches: ask for them all
-    // first, so the misses overlap.
+    // Every side reads its node's names and writes its collider's side slot, which nothing else in the
+    // step touches: ask for them all first, so the misses overlap.
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
         if (c->IsTouching())
             for (const b2Fixture* f : {c->GetFixtureA(), c->GetFixtureB()})
-                if (Collider2D* col = Collider2D::fromFixture(f)) col->node().prefetchNames();
+                if (Collider2D* col = Collider2D::fromFixture(f)) {
+                    col->node().prefetchNames();
+                    __builtin_prefetch(&col->live_.sideStep, 1);
+                }
     size_t n = 0;
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
@@ -198,6 +201,17 @@ Node* ContactTracker::resolve(Kind kind, const NodeRef& ref, Node* here) const {
 }
 
 void ContactTracker::dispatch() {
+    // Each delivery walks its node's components: ask for their lists, then for them, before the first
+    // delivery, so the misses overlap. No callback has run since collect, so the sides' nodes are good.
+    auto listening = [](const Event& e, const Side& s) { return e.kind != Kind::Exit && s.hooks; };
+    for (const Event& e : events_)
+        for (const Side* s : {e.a, e.b})
+            if (listening(e, *s)) __builtin_prefetch(s->nodeHere->components().data());
+    for (const Event& e : events_)
+        for (const Side* s : {e.a, e.b})
+            if (listening(e, *s))
+                for (auto& c : s->nodeHere->components())
+                    __builtin_prefetch(c.get());
     for (const Event& e : events_) {
         deliver(e.kind, e.trigger, *e.pair, *e.a, *e.b);
         deliver(e.kind, e.trigger, *e.pair, *e.b, *e.a);
