@@ -431,10 +431,12 @@ void PhysicsWorld::writeBack() {
     uint64_t parentVersion = 0;
     Affine2D toLocal;
     float parentDeg = 0;
-    // Nothing else in the step touches the nodes' transforms: ask for them all first, so the misses
-    // overlap instead of coming one body at a time.
-    for (RigidBody2D* rb : bodies_)
+    // Nothing else in the step touches the nodes' transforms or the bodies' lists of colliders: ask for
+    // them all first, so the misses overlap instead of coming one body at a time.
+    for (RigidBody2D* rb : bodies_) {
         rb->node().prefetchTransform();
+        __builtin_prefetch(rb->live_.colliders.data());
+    }
     for (RigidBody2D* rb : bodies_) {
         auto& L = rb->live_;
         if (!L.body || L.body->GetType() == b2_staticBody || !L.body->IsEnabled()) continue;
