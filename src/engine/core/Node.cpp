@@ -123,26 +123,26 @@ void Node::setLocalPosition(Vec3 p) {
     markTransformDirty(false);
 }
 
-void Node::setLocalRotation(Quat q) {
+bool Node::turnTo(Quat q) {
     // Clips and games set the same turn and scale every frame; only a real change alters drawn sizes.
     bool changed = std::memcmp(&q, &rot_, sizeof q) != 0; // bits: -0 and 0 turn alike but not the same
     rot_ = q;
-    if (changed) cacheTurn();
     markTransformDirty(changed);
+    return changed;
+}
+
+void Node::setLocalRotation(Quat q) {
+    if (turnTo(q)) cacheTurn();
 }
 
 void Node::setLocalRotationDeg(float deg) {
     Quat q = Quat::fromDegrees(deg);
-    bool changed = std::memcmp(&q, &rot_, sizeof q) != 0;
-    rot_ = q;
-    if (changed) {
-        // Bodies turn every step: the angle the quaternion reads back as is deg wrapped into
-        // (-360, 360], and the turn's cosine and sine follow from the half angle's.
-        float d = std::remainder(deg, 720.0f);
-        rotDeg_ = d == -360.0f ? 360.0f : d;
-        rotCos_ = q.w * q.w - q.z * q.z, rotSin_ = 2.0f * q.z * q.w;
-    }
-    markTransformDirty(changed);
+    if (!turnTo(q)) return;
+    // Bodies turn every step: the angle the quaternion reads back as is deg wrapped into (-360, 360],
+    // and the turn's cosine and sine follow from the half angle's.
+    float d = std::remainder(deg, 720.0f);
+    rotDeg_ = d == -360.0f ? 360.0f : d;
+    rotCos_ = q.w * q.w - q.z * q.z, rotSin_ = 2.0f * q.z * q.w;
 }
 
 void Node::cacheTurn() {

@@ -128,6 +128,8 @@ private:
     void refreshActive(bool parentActive);
     // linear: the turn or scale changed too, not only the position.
     void markTransformDirty(bool linear = true);
+    // Sets the turn and marks the transform; true if it changed.
+    bool turnTo(Quat q);
     void cacheTurn();
 
     // A cache line each, by what is read together: what nearly every pass over the nodes reads; the
